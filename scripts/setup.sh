@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what PLORIN needs to build and test on Debian, where it is missing.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config            # compiler and build
+  libsdl2-dev                                 # window, mouse, keyboard, audio
+  libcairo2-dev libfontconfig-dev             # printout rendered as PDF
+  fonts-dejavu-core                           # the printout's monospaced font
+  console-data console-setup-linux            # code page 437 bitmap fonts (converted at build)
+  hershey-fonts-data                          # stroked fonts (converted at build)
+  zlib1g-dev libpng-dev                       # font files are gzipped; snaps are PNG
+  libgtest-dev libbenchmark-dev               # tests and benchmarks
+  clang libclang-rt-14-dev                    # fuzzing (libFuzzer)
+  xvfb xdotool x11-apps imagemagick           # the real window tested under Xvfb
+  poppler-utils                               # PDF printout turned into PNG in tests
+  cups-client                                 # lp, the print spooler's client
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

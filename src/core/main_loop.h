@@ -1,0 +1,10 @@
+// The main event loop: polls mouse and keyboard, acts on squares, runs menu commands.
+#pragma once
+#include <cstdint>
+
+extern uint16_t MenuCommand;  // 0 none, 1..14 the menu items A..N
+
+void MainLoop();
+bool InDiagram(uint16_t x, uint16_t y);
+enum class WaitForm { Press, Release };
+void WaitButtonsUp(WaitForm form, uint16_t buttons);

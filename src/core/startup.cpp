@@ -1,0 +1,3 @@
+#include "core/startup.h"
+// PENDING: to be written.
+int PlorinProgram() { return 0; }

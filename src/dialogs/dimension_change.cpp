@@ -1,0 +1,3 @@
+#include "dialogs/dimension_change.h"
+// PENDING: to be written.
+void ChangeDimensions() {}

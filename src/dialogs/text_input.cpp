@@ -1,0 +1,3 @@
+#include "dialogs/text_input.h"
+// PENDING: to be written.
+std::string EditLine(const std::string& initial, int, int, int) { return initial; }

@@ -1,0 +1,79 @@
+// The graphics library of the emulated PC: one 640 x 350 screen of 16 colours with two
+// pages, drawing on page 0, with the library's operation names. Texts are code page 437.
+#pragma once
+#include <string>
+
+// Drivers and modes.
+constexpr int CGA = 1;
+constexpr int EGA = 3;
+constexpr int HERCMONO = 7;
+constexpr int EGAHI = 1;  // 640 x 350, 16 colours, two pages
+
+// graphresult codes.
+constexpr int grOk = 0;
+constexpr int grNotDetected = -2;
+
+// Fonts.
+constexpr int DEFAULT_FONT = 0;
+constexpr int TRIPLEX_FONT = 1;
+constexpr int SMALL_FONT = 2;
+constexpr int SANS_SERIF_FONT = 3;
+constexpr int GOTHIC_FONT = 4;
+constexpr int HORIZ_DIR = 0;
+
+// Fill patterns.
+constexpr int EMPTY_FILL = 0;
+constexpr int SOLID_FILL = 1;
+constexpr int SLASH_FILL = 4;
+
+// Line styles and widths.
+constexpr int SOLID_LINE = 0;
+constexpr int NORM_WIDTH = 1;
+constexpr int THICK_WIDTH = 3;
+
+struct linesettingstype {
+  int linestyle;
+  unsigned upattern;
+  int thickness;
+};
+
+// Registration of the linked drivers and fonts: everything is linked in, so these
+// always succeed and give the number registered (never negative).
+int registerbgidriver(int driver);
+int registerbgifont(int font);
+
+void initgraph(int* driver, int* mode, const char* path);
+int graphresult();
+void closegraph();
+
+void cleardevice();
+void setcolor(int colour);
+int getcolor();
+void setbkcolor(int colour);
+void setpalette(int entry, int value);
+void setfillstyle(int pattern, int colour);
+void setlinestyle(int style, unsigned pattern, int thickness);
+void getlinesettings(linesettingstype* settings);
+
+void bar(int x1, int y1, int x2, int y2);
+void rectangle(int x1, int y1, int x2, int y2);
+void line(int x1, int y1, int x2, int y2);
+void floodfill(int x, int y, int border);
+int getpixel(int x, int y);
+void putpixel(int x, int y, int colour);
+
+void setviewport(int x1, int y1, int x2, int y2, int clip);
+void clearviewport();
+
+void settextstyle(int font, int direction, int size);
+void outtextxy(int x, int y, const std::string& text);
+void outtext(const std::string& text);
+int textwidth(const std::string& text);
+int textheight(const std::string& text);
+
+void moveto(int x, int y);
+void moverel(int dx, int dy);
+int getx();
+int gety();
+int getmaxx();
+int getmaxy();

@@ -1,0 +1,31 @@
+// The host under the emulated PC: a real window (SDL) or the headless script runner.
+// The emulated PC calls it at every poll and every wait; the program never sees it.
+#pragma once
+#include <string>
+
+struct Host {
+  virtual ~Host() = default;
+  // Graphics adapter: false when there is no screen to be had (initgraph then fails).
+  virtual bool OpenScreen() = 0;
+  virtual void CloseScreen() = 0;
+  // Mouse driver present?
+  virtual bool MousePresent() = 0;
+  // One mouse poll or key test: take in input, show the picture if it changed.
+  virtual void Poll() = 0;
+  // A blocking key read found the key buffer empty: wait until a key is there.
+  virtual void WaitForKey() = 0;
+  // The program set the pointer position (already clamped and stored in the PC).
+  virtual void PointerMoved() = 0;
+  // Speaker: a tone of hz for ms, blocking; a delay of ms.
+  virtual void Tone(int hz, int ms) = 0;
+  virtual void Delay(int ms) = 0;
+};
+
+// The host in charge; set once by the host's main before the program starts.
+extern Host* TheHost;
+
+// Ends the program from anywhere with this exit status (the host's main catches it).
+struct ProgramHalt {
+  int status;
+};
+[[noreturn]] void Halt(int status);

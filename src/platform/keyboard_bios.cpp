@@ -1,0 +1,1 @@
+#include "platform/keyboard_bios.h"

@@ -1,0 +1,8 @@
+// The keyboard BIOS buffer of the emulated PC.
+#pragma once
+#include "platform/pc.h"
+
+// Interrupt 16h service 0: wait for a key press and remove it.
+KeyPress BiosReadKey();
+// The console's test for a waiting key (one poll of the host).
+bool BiosKeyWaiting();

@@ -1,0 +1,67 @@
+// The emulated PC: what the program's graphics library, mouse driver, keyboard BIOS and
+// video BIOS keep between calls. One global record, read by the hosts to show the picture.
+#pragma once
+#include <cstdint>
+#include <deque>
+
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 350;
+
+struct KeyPress {
+  uint8_t scan;  // IBM PC scan code as interrupt 16h service 0 gives it
+  uint8_t ch;    // code page 437 character, 0 for keys without one
+};
+
+struct MouseButtonLog {
+  uint16_t pressCount, releaseCount;
+  uint16_t pressX, pressY, releaseX, releaseY;
+};
+
+struct EmulatedPc {
+  // Video: two pages of 4-bit pixels, the palette (EGA colour values 0..63), the page shown.
+  uint8_t Pages[2][ScreenHeight][ScreenWidth];
+  uint8_t Palette[16];
+  int DisplayedPage;
+  bool GraphicsMode;  // false: text mode (before initgraph, after closegraph)
+
+  // Mouse driver.
+  bool MouseInstalled;  // set by the host's answer at reset
+  int MouseX, MouseY;
+  int MinX, MaxX, MinY, MaxY;
+  uint16_t Buttons;  // bit 0 left, bit 1 right, bit 2 middle
+  int PointerCounter;  // 0 shown, below 0 hidden
+  uint16_t ScreenMask[16], CursorMask[16];
+  int HotX, HotY;
+  MouseButtonLog ButtonLog[3];
+
+  // Keyboard BIOS buffer.
+  std::deque<KeyPress> Keys;
+
+  // The window's close button (or the script's close): a quit request for the program.
+  bool QuitRequested;
+
+  // Bumped by everything that changes what the monitor shows; hosts present on change.
+  uint64_t PictureVersion;
+};
+
+extern EmulatedPc Pc;
+
+// Puts the whole PC into its power-on state (EGA default palette, empty buffers).
+void ResetPc();
+
+// Host side: input arriving from the user.
+void HostMouseMoved(int x, int y);                 // absolute position in screen pixels, clamped
+void HostMouseButton(int button, bool down);       // 0 left, 1 right, 2 middle
+void HostReleaseAllButtons();
+void HostKeyPressed(uint8_t scan, uint8_t ch);
+
+// The EGA's power-on palette value of an entry (setbkcolor uses it).
+uint8_t DefaultPaletteValue(int entry);
+
+// The RGB colour the monitor shows for an EGA colour value 0..63.
+uint32_t EgaRgb(uint8_t value);
+
+// The picture the monitor shows now, as 0xRRGGBB pixels (ScreenWidth x ScreenHeight):
+// the displayed page through the palette, with the pointer when it is visible; black in
+// text mode.
+void ComposePicture(uint32_t* rgb);

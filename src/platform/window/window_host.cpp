@@ -1,0 +1,1 @@
+// PENDING: to be written.

@@ -1,0 +1,2 @@
+// PENDING: to be written.
+int main() { return 0; }

@@ -1,0 +1,4 @@
+#include "puzzle/data_shifting.h"
+// PENDING: to be written.
+void MoveAllData() {}
+void MoveMarkedData() {}

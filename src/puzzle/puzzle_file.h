@@ -1,0 +1,7 @@
+// Saving the puzzle to a text file and reading it back.
+#pragma once
+
+extern bool RetrieveOk;
+
+void SavePuzzle();
+void RetrievePuzzle();

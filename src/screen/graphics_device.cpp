@@ -1,0 +1,3 @@
+#include "screen/graphics_device.h"
+// PENDING: to be written.
+void OpenGraphics() {}
