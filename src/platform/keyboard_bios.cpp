@@ -1,1 +1,19 @@
 #include "platform/keyboard_bios.h"
+
+#include "platform/host.h"
+
+KeyPress BiosReadKey() {
+  while (Pc.Keys.empty()) {
+    // Without a host nobody can type: an empty buffer here is the caller's mistake.
+    if (!TheHost) Halt(3);
+    TheHost->WaitForKey();
+  }
+  KeyPress k = Pc.Keys.front();
+  Pc.Keys.pop_front();
+  return k;
+}
+
+bool BiosKeyWaiting() {
+  if (TheHost) TheHost->Poll();
+  return !Pc.Keys.empty();
+}
