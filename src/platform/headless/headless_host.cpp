@@ -1,0 +1,299 @@
+#include "platform/headless/headless_host.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/code_page_437.h"
+#include "platform/pc_keyboard.h"
+#include "platform/png_file.h"
+
+namespace {
+
+bool ParseInt(const std::string& s, int& value) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (*end != 0 || v < -100000 || v > 100000000) return false;
+  value = int(v);
+  return true;
+}
+
+bool ParseButton(const std::string& s, int& b) {
+  if (s == "left") b = 0;
+  else if (s == "right") b = 1;
+  else if (s == "middle") b = 2;
+  else return false;
+  return true;
+}
+
+// Decodes one UTF-8 character from s at i, advancing i; 0xFFFD when malformed.
+char32_t NextUtf8(const std::string& s, size_t& i) {
+  unsigned char c = (unsigned char)s[i++];
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t u = c & (0x3F >> extra);
+  for (int k = 0; k < extra; k++) {
+    if (i >= s.size() || ((unsigned char)s[i] & 0xC0) != 0x80) return 0xFFFD;
+    u = (u << 6) | ((unsigned char)s[i++] & 0x3F);
+  }
+  return u;
+}
+
+// A typed character: its US key where there is one, else scan code 0. False when code
+// page 437 has no such character (it is dropped, as a keyboard would).
+bool TypedChar(char32_t u, KeyPress& key) {
+  int code = UnicodeToCp437(u);
+  if (code < 0) return false;
+  uint8_t scan = 0;
+  bool shifted = false;
+  if (code < 128 && UsKeyForChar(uint8_t(code), scan, shifted)) {
+    key = {scan, uint8_t(code)};
+  } else {
+    key = {0, uint8_t(code)};
+  }
+  return true;
+}
+
+// One key of a `key` or `burst` line: modifiers, then a character or a name. `dropped`
+// means the key exists but gives nothing the BIOS would store.
+bool ParseKey(std::string spec, KeyPress& key, bool& dropped) {
+  dropped = false;
+  int mods = 0;
+  for (;;) {
+    if (spec.rfind("Shift+", 0) == 0 && spec.size() > 6) {
+      mods |= ModShift;
+      spec = spec.substr(6);
+    } else if (spec.rfind("Ctrl+", 0) == 0 && spec.size() > 5) {
+      mods |= ModCtrl;
+      spec = spec.substr(5);
+    } else if (spec.rfind("Alt+", 0) == 0 && spec.size() > 4) {
+      mods |= ModAlt;
+      spec = spec.substr(4);
+    } else {
+      break;
+    }
+  }
+  struct Main {
+    const char* name;
+    uint8_t scan;
+  };
+  static const Main mainNames[] = {{"Space", 0x39}, {"Enter", 0x1C}, {"Esc", 0x01},
+                                   {"Backspace", 0x0E}, {"Tab", 0x0F}};
+  for (const Main& m : mainNames) {
+    if (spec == m.name) {
+      dropped = !BiosMainKey(m.scan, mods, key);
+      return true;
+    }
+  }
+  if (spec.size() == 1 && spec[0] > 32 && spec[0] < 127) {
+    uint8_t scan;
+    bool shifted;
+    if (!UsKeyForChar(uint8_t(spec[0]), scan, shifted)) return false;
+    if (mods == 0) {
+      key = {scan, uint8_t(spec[0])};
+      return true;
+    }
+    dropped = !BiosMainKey(scan, mods | (shifted ? ModShift : 0), key);
+    return true;
+  }
+  if (spec.size() > 2 && spec[0] == 'U' && spec[1] == '+') {
+    char* end = nullptr;
+    unsigned long u = std::strtoul(spec.c_str() + 2, &end, 16);
+    if (*end != 0) return false;
+    dropped = !TypedChar(char32_t(u), key);
+    return true;
+  }
+  return BiosNamedKey(spec, mods, key);
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    error = "line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+    return false;
+  };
+  while (std::getline(in, raw)) {
+    lineNo++;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    size_t start = raw.find_first_not_of(" \t");
+    if (start == std::string::npos || raw[start] == '#') continue;
+    std::string line = raw.substr(start);
+    std::istringstream words(line);
+    std::string cmd;
+    words >> cmd;
+    std::vector<std::string> args;
+    for (std::string w; words >> w;) args.push_back(w);
+    ScriptStep step{};
+    step.line = lineNo;
+    if (cmd == "move") {
+      step.kind = StepKind::Move;
+      if (args.size() != 2 || !ParseInt(args[0], step.x) || !ParseInt(args[1], step.y))
+        return fail("move takes X Y");
+      steps.push_back(step);
+    } else if (cmd == "down" || cmd == "up" || cmd == "click") {
+      for (const std::string& a : args) {
+        int b;
+        if (!ParseButton(a, b)) return fail("unknown button " + a);
+        step.buttons.push_back(b);
+      }
+      if (cmd == "up") {
+        step.kind = args.empty() ? StepKind::UpAll : StepKind::Up;
+        steps.push_back(step);
+      } else {
+        if (args.empty()) return fail(cmd + " takes buttons");
+        step.kind = StepKind::Down;
+        steps.push_back(step);
+        if (cmd == "click") {
+          ScriptStep release{};
+          release.kind = StepKind::UpAll;
+          release.line = lineNo;
+          steps.push_back(release);
+        }
+      }
+    } else if (cmd == "key" || cmd == "burst") {
+      if (args.empty()) return fail(cmd + " takes keys");
+      ScriptStep burst{};
+      burst.kind = StepKind::Keys;
+      burst.line = lineNo;
+      for (const std::string& a : args) {
+        KeyPress k{};
+        bool dropped = false;
+        if (!ParseKey(a, k, dropped)) return fail("unknown key " + a);
+        ScriptStep one{};
+        one.kind = StepKind::Keys;
+        one.line = lineNo;
+        if (!dropped) one.keys.push_back(k);
+        if (cmd == "key")
+          steps.push_back(one);
+        else if (!dropped)
+          burst.keys.push_back(k);
+      }
+      if (cmd == "burst") steps.push_back(burst);
+    } else if (cmd == "type") {
+      size_t at = line.find("type") + 4;
+      std::string textArg = at < line.size() ? line.substr(at + 1) : "";
+      for (size_t i = 0; i < textArg.size();) {
+        char32_t u = NextUtf8(textArg, i);
+        ScriptStep one{};
+        one.kind = StepKind::Keys;
+        one.line = lineNo;
+        KeyPress k{};
+        if (TypedChar(u, k)) one.keys.push_back(k);
+        steps.push_back(one);
+      }
+    } else if (cmd == "wait") {
+      step.kind = StepKind::Wait;
+      if (args.size() != 1 || !ParseInt(args[0], step.ms) || step.ms < 0)
+        return fail("wait takes MS");
+      steps.push_back(step);
+    } else if (cmd == "snap") {
+      step.kind = StepKind::Snap;
+      if (args.size() != 1) return fail("snap takes FILE");
+      step.file = args[0];
+      steps.push_back(step);
+    } else if (cmd == "close") {
+      step.kind = StepKind::Close;
+      steps.push_back(step);
+    } else {
+      return fail("unknown command");
+    }
+  }
+  return true;
+}
+
+HeadlessHost::HeadlessHost(std::vector<ScriptStep> s, const HeadlessOptions& o)
+    : steps(std::move(s)), options(o) {
+  if (!options.soundLog.empty()) soundLog = std::fopen(options.soundLog.c_str(), "w");
+  ScheduleNext(0);
+}
+
+HeadlessHost::~HeadlessHost() {
+  if (soundLog) std::fclose(soundLog);
+}
+
+// The next step is due a pace after `from`, or after the waits that stand before it.
+void HeadlessHost::ScheduleNext(long from) {
+  long delay = 0;
+  bool waited = false;
+  while (next < steps.size() && steps[next].kind == StepKind::Wait) {
+    delay += steps[next].ms;
+    waited = true;
+    next++;
+  }
+  due = from + (waited ? delay : options.paceMs);
+  if (next >= steps.size()) endAt = (waited ? due : from) + 1000;
+}
+
+void HeadlessHost::TakeDueSteps() {
+  while (next < steps.size() && now >= due) {
+    const ScriptStep& step = steps[next++];
+    Take(step);
+    ScheduleNext(now);
+  }
+}
+
+void HeadlessHost::Take(const ScriptStep& step) {
+  switch (step.kind) {
+    case StepKind::Move:
+      HostMouseMoved(step.x, step.y);
+      break;
+    case StepKind::Down:
+      for (int b : step.buttons) HostMouseButton(b, true);
+      break;
+    case StepKind::Up:
+      for (int b : step.buttons) HostMouseButton(b, false);
+      break;
+    case StepKind::UpAll:
+      HostReleaseAllButtons();
+      break;
+    case StepKind::Keys:
+      for (const KeyPress& k : step.keys) HostKeyPressed(k.scan, k.ch);
+      break;
+    case StepKind::Snap: {
+      std::vector<uint32_t> rgb(size_t(ScreenWidth) * ScreenHeight);
+      ComposePicture(rgb.data());
+      if (!WritePng(step.file, rgb.data(), ScreenWidth, ScreenHeight))
+        std::fprintf(stderr, "plorin-headless: line %d: cannot write %s\n", step.line,
+                     step.file.c_str());
+      break;
+    }
+    case StepKind::Close:
+      Pc.QuitRequested = true;
+      break;
+    case StepKind::Wait:
+      break;
+  }
+}
+
+void HeadlessHost::Stop(const char* why) {
+  std::fprintf(stderr, "plorin-headless: %s (virtual time %ld ms)\n", why, now);
+  Halt(3);
+}
+
+void HeadlessHost::Poll() {
+  now++;
+  TakeDueSteps();
+  if (next >= steps.size() && now > endAt)
+    Stop("the script has ended and the program is still running");
+}
+
+void HeadlessHost::WaitForKey() {
+  while (Pc.Keys.empty()) {
+    if (next >= steps.size()) Stop("the program waits for a key and the script has ended");
+    if (due > now) now = due;
+    TakeDueSteps();
+  }
+}
+
+void HeadlessHost::Tone(int hz, int ms) {
+  if (soundLog) {
+    std::fprintf(soundLog, "%ld %d %d\n", now, hz, ms);
+    std::fflush(soundLog);
+  }
+  now += ms;
+}
