@@ -1,6 +1,291 @@
 #include "platform/printer_port.h"
-// PENDING: to be written.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/printer_render.h"
+
+extern char** environ;
+
 std::string PrinterDestination;
-void PrinterOpen() {}
-void PrinterWrite(const std::string&) {}
-PrintReport PrinterEndJob() { return {true, ""}; }
+
+namespace {
+enum class Route { Discard, Spooler, PdfFile, Raw };
+
+// The job written so far, for the destinations that render it at its end.
+std::string JobBytes;
+// The raw destination: its descriptor once open, and whether the current job lost bytes.
+int RawFd = -1;
+std::string RawPath;  // what RawFd was opened for
+bool RawJobFailed = false;
+
+constexpr int LpstatTimeoutMs = 10000;
+constexpr int LpTimeoutMs = 60000;
+}  // namespace
+
+static Route RouteOf(const std::string& destination) {
+  if (destination.empty()) return Route::Discard;
+  if (destination == "lp") return Route::Spooler;
+  size_t n = destination.size();
+  if (n > 4 && strcasecmp(destination.c_str() + n - 4, ".pdf") == 0) return Route::PdfFile;
+  return Route::Raw;
+}
+
+static std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+static bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// Files accumulate the jobs one after another. A device is never created: a missing
+// printer device is a printer that is not there.
+static void CloseRaw() {
+  if (RawFd >= 0) close(RawFd);
+  RawFd = -1;
+}
+
+static bool OpenRaw() {
+  if (RawFd >= 0 && RawPath == PrinterDestination) return true;
+  CloseRaw();
+  int flags = O_WRONLY | O_APPEND | O_CLOEXEC;
+  if (PrinterDestination.rfind("/dev/", 0) != 0) flags |= O_CREAT;
+  RawFd = open(PrinterDestination.c_str(), flags, 0644);
+  RawPath = PrinterDestination;
+  return RawFd >= 0;
+}
+
+static void WriteRaw(const std::string& bytes) {
+  if (RawJobFailed) return;
+  if (OpenRaw() && WriteAll(RawFd, bytes)) return;
+  RawJobFailed = true;
+  CloseRaw();  // opened again for the next job
+}
+
+// --- Running the spooler's programs: an argument list, no shell, a bounded wait. ---
+
+namespace {
+struct ProgramRun {
+  bool ran;         // started and ended by itself within the time allowed
+  int exitStatus;   // when ran
+  std::string out;  // standard output and error together
+};
+}  // namespace
+
+static long NowMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return long(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The environment of a child, with messages in English so that they can be read.
+static std::vector<char*> ChildEnvironment(std::vector<std::string>& storage) {
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "LC_ALL=", 7) != 0 && std::strncmp(*e, "LANGUAGE=", 9) != 0) storage.push_back(*e);
+  storage.push_back("LC_ALL=C");
+  std::vector<char*> env;
+  for (std::string& s : storage) env.push_back(s.data());
+  env.push_back(nullptr);
+  return env;
+}
+
+static ProgramRun RunProgram(std::vector<std::string> args, int timeoutMs) {
+  ProgramRun run{false, -1, ""};
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStorage;
+  std::vector<char*> env = ChildEnvironment(envStorage);
+  pid_t pid;
+  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    close(pipeFds[0]);
+    return run;
+  }
+  long deadline = NowMs() + timeoutMs;
+  bool open = true;
+  while (open && NowMs() < deadline) {
+    pollfd p{pipeFds[0], POLLIN, 0};
+    int ready = poll(&p, 1, int(std::max(1L, deadline - NowMs())));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buffer[512];
+    ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) open = false;
+    else run.out.append(buffer, size_t(n));
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  pid_t waited = 0;
+  while ((waited = waitpid(pid, &status, WNOHANG)) == 0 && NowMs() < deadline) {
+    timespec pause{0, 10 * 1000000};
+    nanosleep(&pause, nullptr);
+  }
+  if (waited == pid) {
+    run.ran = WIFEXITED(status);
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  } else if (waited == 0) {  // out of time
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  return run;
+}
+
+// The spooler's default queue when the scheduler runs and has one, else "".
+static std::string SpoolerQueue() {
+  ProgramRun scheduler = RunProgram({"lpstat", "-r"}, LpstatTimeoutMs);
+  if (!scheduler.ran || scheduler.out.find("scheduler is running") == std::string::npos) return "";
+  ProgramRun destination = RunProgram({"lpstat", "-d"}, LpstatTimeoutMs);
+  const std::string label = "system default destination: ";
+  size_t at = destination.out.find(label);
+  if (!destination.ran || destination.exitStatus != 0 || at == std::string::npos) return "";
+  size_t start = at + label.size();
+  size_t end = destination.out.find_first_of("\r\n", start);
+  return destination.out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+static bool ProgramInPath(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    if (access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// --- The rendered destinations. ---
+
+static bool WriteNewFile(const std::string& name, const std::string& bytes, int extraFlags) {
+  int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | extraFlags, 0644);
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, bytes);
+  if (close(fd) != 0) written = false;
+  return written;
+}
+
+// PLORIN-1.pdf, PLORIN-2.pdf, ... in the working directory: the first name not yet taken.
+static PrintReport SaveNumberedPdf(const std::string& pdf) {
+  for (int number = 1; number < 100000; ++number) {
+    std::string name = "PLORIN-" + std::to_string(number) + ".pdf";
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return {false, "Cannot write file."};
+    bool written = WriteAll(fd, pdf);
+    if (close(fd) != 0) written = false;
+    if (!written) {
+      unlink(name.c_str());
+      return {false, "Cannot write file."};
+    }
+    return {true, "Saved " + name};
+  }
+  return {false, "Cannot write file."};
+}
+
+static PrintReport SendToSpooler(const std::string& pdf, const std::string& queue) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/plorin-XXXXXX.pdf";
+  int fd = mkostemps(name.data(), 4, O_CLOEXEC);
+  if (fd < 0) return {false, "Cannot write file."};
+  bool written = WriteAll(fd, pdf);
+  if (close(fd) != 0) written = false;
+  if (!written) {
+    unlink(name.c_str());
+    return {false, "Cannot write file."};
+  }
+  ProgramRun lp = RunProgram({"lp", "-t", "PLORIN puzzle", "--", name}, LpTimeoutMs);
+  unlink(name.c_str());
+  if (lp.ran && lp.exitStatus == 0) return {true, "Sent to " + queue};
+  std::fprintf(stderr, "plorin: lp did not take the print job%s%s\n", lp.out.empty() ? "." : ": ", lp.out.c_str());
+  return {false, lp.ran ? "Spooler refused job." : "Spooler not answering."};
+}
+
+static PrintReport RenderJob(std::string& pdf) {
+  RenderedPdf rendered = RenderPrintoutPdf(JobBytes, SystemPaperSize());
+  if (!rendered.ok) {
+    std::fprintf(stderr, "plorin: the printout cannot be rendered: %s\n", rendered.error.c_str());
+    return {false, "Cannot render printout."};
+  }
+  pdf = std::move(rendered.pdf);
+  return {true, ""};
+}
+
+static PrintReport EndRenderedJob(Route route) {
+  std::string pdf;
+  PrintReport report = RenderJob(pdf);
+  if (!report.ok) return report;
+  if (route == Route::PdfFile) {
+    if (!WriteNewFile(PrinterDestination, pdf, O_TRUNC)) return {false, "Cannot write file."};
+    return {true, "Saved " + BaseName(PrinterDestination)};
+  }
+  std::string queue = ProgramInPath("lp") ? SpoolerQueue() : "";
+  if (queue.empty()) return SaveNumberedPdf(pdf);
+  return SendToSpooler(pdf, queue);
+}
+
+void PrinterOpen() {
+  JobBytes.clear();
+  RawJobFailed = false;
+  CloseRaw();
+  if (RouteOf(PrinterDestination) == Route::Raw) OpenRaw();  // a failure shows at the first job
+}
+
+void PrinterWrite(const std::string& bytes) {
+  switch (RouteOf(PrinterDestination)) {
+    case Route::Discard:
+      break;
+    case Route::Raw:
+      WriteRaw(bytes);
+      break;
+    case Route::Spooler:
+    case Route::PdfFile:
+      JobBytes += bytes;
+      break;
+  }
+}
+
+PrintReport PrinterEndJob() {
+  Route route = RouteOf(PrinterDestination);
+  PrintReport report{true, ""};
+  if (route == Route::Raw && RawJobFailed) report = {false, "Printer not ready."};
+  if ((route == Route::Spooler || route == Route::PdfFile) && !JobBytes.empty()) report = EndRenderedJob(route);
+  JobBytes.clear();
+  RawJobFailed = false;
+  return report;
+}
