@@ -1,5 +1,107 @@
+// The Save and Retrieve dialogs in the PromptArea. A save goes to a new file beside the
+// target and takes the target's place only when all of it is written, so that a failed
+// save never costs the old file; a retrieve checks the whole file before the puzzle changes.
 #include "puzzle/puzzle_file.h"
-// PENDING: to be written.
+
+#include "dialogs/text_input.h"
+#include "platform/dos_files.h"
+#include "platform/graphics_library.h"
+#include "screen/diagram_view.h"
+#include "screen/screen_layout.h"
+
 bool RetrieveOk = false;
-void SavePuzzle() {}
-void RetrievePuzzle() {}
+
+namespace {
+
+// Draws the prompt in a cleared PromptArea and takes a file name.
+std::string AskFileName(const char* prompt) {
+  ClearPromptArea();
+  setcolor(15);
+  outtextxy(450, 240, prompt);
+  moveto(450, 255);
+  return EditLine("", 15, 1, 25);
+}
+
+// A name beside the target, in its folder, that no file has yet.
+std::string TemporaryName(const std::string& target) {
+  for (int k = 0;; k++) {
+    std::string name = target + ".~" + IntToStr(k);
+    DosFile probe;
+    std::string error;
+    if (!DosOpen(name, probe, error)) return name;
+    DosClose(probe, error);
+  }
+}
+
+// Writes the puzzle under name; the message of the failure when it could not.
+bool WritePuzzleFile(const std::string& name, std::string& failure) {
+  std::string text = PuzzleFileText(PuzzleGrid);
+  std::string temporary = TemporaryName(name);
+  DosFile file;
+  std::string error;
+  if (!DosCreate(temporary, file, error)) {
+    failure = "Cannot create file.";
+    return false;
+  }
+  bool written = DosWrite(file, text.data(), text.size(), error);
+  bool closed = DosClose(file, error);
+  if (!written || !closed) {
+    DosDelete(temporary);
+    failure = "Cannot write file.";
+    return false;
+  }
+  if (!DosRename(temporary, name, error)) {
+    DosDelete(temporary);
+    failure = "Cannot create file.";
+    return false;
+  }
+  return true;
+}
+
+long ReadFromDosFile(void* context, char* buffer, size_t size) {
+  return DosRead(*static_cast<DosFile*>(context), buffer, size);
+}
+
+}  // namespace
+
+void SavePuzzle() {
+  std::string name = AskFileName("File to save (and ESC):");
+  if (name.empty()) {
+    ReportAndWait("", false);
+    return;
+  }
+  std::string failure;
+  if (WritePuzzleFile(name, failure))
+    ReportAndWait("Saved " + name, false);
+  else
+    ReportAndWait(failure, true);
+}
+
+void RetrievePuzzle() {
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  RetrieveOk = false;
+  std::string name = AskFileName("File name (and ESC):");
+  if (name.empty()) {
+    ClearPromptArea();
+    return;
+  }
+  DosFile file;
+  std::string error;
+  if (!DosOpen(name, file, error)) {
+    ReportAndWait("Cannot find file.", true);
+    return;
+  }
+  PuzzleFileResult result = ReadPuzzleFile(ReadFromDosFile, &file, PuzzleGrid);
+  DosClose(file, error);
+  if (result == PuzzleFileUnreadable) {
+    ReportAndWait("Cannot find file.", true);
+    return;
+  }
+  if (result == PuzzleFileWrongFormat) {
+    ReportAndWait("Wrong file format.", true);
+    return;
+  }
+  RetrieveOk = true;
+  ClearPromptArea();
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+}
