@@ -1,34 +1,529 @@
+// The emulated graphics library: drawing on page 0 of the EGA pages in Pc, with a viewport,
+// clipping, fill patterns aligned to the screen, line widths of 1 and 3 pixels, and text in
+// the 8 x 8 bitmap font or the stroked Hershey fonts.
 #include "platform/graphics_library.h"
-// PENDING: to be written.
-int registerbgidriver(int driver) { return driver; }
-int registerbgifont(int font) { return font; }
-void initgraph(int*, int*, const char*) {}
-int graphresult() { return 0; }
-void closegraph() {}
-void cleardevice() {}
-void setcolor(int) {}
-int getcolor() { return 0; }
-void setbkcolor(int) {}
-void setpalette(int, int) {}
-void setfillstyle(int, int) {}
-void setlinestyle(int, unsigned, int) {}
-void getlinesettings(linesettingstype* s) { *s = {0, 0, 1}; }
-void bar(int, int, int, int) {}
-void rectangle(int, int, int, int) {}
-void line(int, int, int, int) {}
-void floodfill(int, int, int) {}
-int getpixel(int, int) { return 0; }
-void putpixel(int, int, int) {}
-void setviewport(int, int, int, int, int) {}
-void clearviewport() {}
-void settextstyle(int, int, int) {}
-void outtextxy(int, int, const std::string&) {}
-void outtext(const std::string&) {}
-int textwidth(const std::string& t) { return 8 * int(t.size()); }
-int textheight(const std::string&) { return 8; }
-void moveto(int, int) {}
-void moverel(int, int) {}
-int getx() { return 0; }
-int gety() { return 0; }
-int getmaxx() { return 639; }
-int getmaxy() { return 349; }
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/font_data.h"
+#include "platform/host.h"
+#include "platform/pc.h"
+
+namespace {
+
+constexpr int grError = -11;
+
+struct GraphicsState {
+  int result;
+  int colour;
+  int fillPattern, fillColour;
+  int lineStyle;
+  unsigned linePattern;
+  int thickness;
+  int viewX1, viewY1, viewX2, viewY2;
+  bool clip;
+  int font, direction, size;
+  int cpX, cpY;  // current position, relative to the viewport
+};
+
+GraphicsState G;
+
+// Where drawing may go, in screen coordinates: the viewport when clipping is on, and
+// never beyond the screen.
+int ClipX1, ClipY1, ClipX2, ClipY2;
+
+// 8 x 8 fill patterns, one byte per screen row (y mod 8), the most significant bit for
+// x mod 8 == 0. Bits set take the fill colour, clear bits colour 0.
+const uint8_t FillPatterns[12][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // empty
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  // solid
+    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  // horizontal lines
+    {0x80, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40},  // light slash: (x + y) mod 8 == 0
+    {0xE0, 0xC1, 0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70},  // slash: (x + y) mod 8 < 3
+    {0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83, 0xC1},  // backslash: (x - y) mod 8 < 3
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // light backslash
+    {0xFF, 0x80, 0x80, 0x80, 0xFF, 0x80, 0x80, 0x80},  // hatch
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // cross hatch
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  // interleave
+    {0x80, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00},  // wide dots
+    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // close dots
+};
+
+// Line style bit patterns, the most significant bit first along the line.
+const unsigned LinePatterns[4] = {0xFFFF, 0xCCCC, 0xF8F8, 0xF0F0};  // solid dotted centre dashed
+
+void UpdateClip() {
+  if (G.clip) {
+    ClipX1 = G.viewX1;
+    ClipY1 = G.viewY1;
+    ClipX2 = G.viewX2;
+    ClipY2 = G.viewY2;
+  } else {
+    ClipX1 = 0;
+    ClipY1 = 0;
+    ClipX2 = ScreenWidth - 1;
+    ClipY2 = ScreenHeight - 1;
+  }
+}
+
+void Changed() { Pc.PictureVersion++; }
+
+inline uint8_t (*Page())[ScreenWidth] { return Pc.Pages[0]; }
+
+// One pixel in screen coordinates, clipped.
+inline void Plot(int x, int y, int colour) {
+  if (x < ClipX1 || x > ClipX2 || y < ClipY1 || y > ClipY2) return;
+  Page()[y][x] = uint8_t(colour);
+}
+
+// The fill pattern's colours for one screen row, indexed by x mod 8.
+void PatternRow(int y, uint8_t colours[8]) {
+  uint8_t bits = FillPatterns[G.fillPattern][y & 7];
+  for (int i = 0; i < 8; i++) colours[i] = (bits & (0x80 >> i)) ? uint8_t(G.fillColour) : 0;
+}
+
+// A filled rectangle in screen coordinates, clipped, in the fill pattern or one colour.
+void FillScreenRect(int x1, int y1, int x2, int y2, bool pattern, uint8_t colour) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x1 < ClipX1) x1 = ClipX1;
+  if (y1 < ClipY1) y1 = ClipY1;
+  if (x2 > ClipX2) x2 = ClipX2;
+  if (y2 > ClipY2) y2 = ClipY2;
+  if (x1 > x2 || y1 > y2) return;
+  for (int y = y1; y <= y2; y++) {
+    uint8_t* row = Page()[y];
+    if (!pattern) {
+      std::memset(row + x1, colour, size_t(x2 - x1 + 1));
+      continue;
+    }
+    uint8_t colours[8];
+    PatternRow(y, colours);
+    for (int x = x1; x <= x2; x++) row[x] = colours[x & 7];
+  }
+}
+
+// A line in screen coordinates, endpoints included, in the current colour, style and
+// width. A 3-pixel line adds one pixel on either side: above and below for lines nearer
+// horizontal, left and right for lines nearer vertical.
+void ScreenLine(int x1, int y1, int x2, int y2) {
+  int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
+  bool horizontal = dx >= dy;
+  int half = G.thickness == THICK_WIDTH ? 1 : 0;
+  unsigned pattern = G.lineStyle == 4 ? (G.linePattern & 0xFFFF) : LinePatterns[G.lineStyle];
+  int err = dx - dy;
+  int x = x1, y = y1;
+  for (int i = 0;; i++) {
+    if (pattern & (0x8000u >> (i & 15))) {
+      for (int w = -half; w <= half; w++) {
+        if (horizontal) Plot(x, y + w, G.colour);
+        else Plot(x + w, y, G.colour);
+      }
+    }
+    if (x == x2 && y == y2) break;
+    int e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x += stepX;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y += stepY;
+    }
+  }
+}
+
+// A plain 1-pixel solid segment in screen coordinates (strokes of the stroked fonts).
+void StrokeSegment(int x1, int y1, int x2, int y2) {
+  int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
+  int err = dx - dy;
+  int x = x1, y = y1;
+  while (true) {
+    Plot(x, y, G.colour);
+    if (x == x2 && y == y2) break;
+    int e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      x += stepX;
+    }
+    if (e2 < dx) {
+      err += dx;
+      y += stepY;
+    }
+  }
+}
+
+// Flood fill: a stamp per pixel marks what this fill has painted, so pattern pixels of any
+// colour (even the border's) stop neither this fill nor cause it to run twice over a pixel.
+uint16_t Visited[ScreenHeight][ScreenWidth];
+uint16_t VisitStamp = 0;
+struct Seed {
+  int16_t x, y;
+};
+std::vector<Seed> SeedStack;
+
+void ScreenFloodFill(int seedX, int seedY, int border) {
+  if (seedX < ClipX1 || seedX > ClipX2 || seedY < ClipY1 || seedY > ClipY2) return;
+  uint8_t(*page)[ScreenWidth] = Page();
+  if (page[seedY][seedX] == border) return;
+  if (++VisitStamp == 0) {
+    std::memset(Visited, 0, sizeof Visited);
+    VisitStamp = 1;
+  }
+  const uint16_t stamp = VisitStamp;
+  auto open = [&](int x, int y) { return Visited[y][x] != stamp && page[y][x] != border; };
+  SeedStack.clear();
+  SeedStack.push_back({int16_t(seedX), int16_t(seedY)});
+  while (!SeedStack.empty()) {
+    Seed s = SeedStack.back();
+    SeedStack.pop_back();
+    int y = s.y;
+    if (!open(s.x, y)) continue;
+    int left = s.x, right = s.x;
+    while (left > ClipX1 && open(left - 1, y)) left--;
+    while (right < ClipX2 && open(right + 1, y)) right++;
+    uint8_t colours[8];
+    PatternRow(y, colours);
+    for (int x = left; x <= right; x++) {
+      Visited[y][x] = stamp;
+      page[y][x] = colours[x & 7];
+    }
+    for (int ny = y - 1; ny <= y + 1; ny += 2) {
+      if (ny < ClipY1 || ny > ClipY2) continue;
+      int x = left;
+      while (x <= right) {
+        if (!open(x, ny)) {
+          x++;
+          continue;
+        }
+        SeedStack.push_back({int16_t(x), int16_t(ny)});
+        while (x <= right && open(x, ny)) x++;
+      }
+    }
+  }
+}
+
+// Text in the 8 x 8 bitmap font: set pixels in the current colour, each scaled to
+// size x size pixels; the cell's top-left at (x, y) in screen coordinates.
+void BitmapText(int x, int y, const std::string& text) {
+  int n = G.size;
+  for (unsigned char ch : text) {
+    const uint8_t* glyph = Font8x8[ch];
+    for (int row = 0; row < 8; row++) {
+      uint8_t bits = glyph[row];
+      if (!bits) continue;
+      for (int col = 0; col < 8; col++) {
+        if (!(bits & (0x80 >> col))) continue;
+        int px = x + col * n, py = y + row * n;
+        for (int j = 0; j < n; j++)
+          for (int i = 0; i < n; i++) Plot(px + i, py + j, G.colour);
+      }
+    }
+    x += 8 * n;
+  }
+}
+
+// The stroked fonts' scaling. Hershey glyphs have capitals from y -12 to the baseline at
+// y 9. Each font's scale is given at its reference size; size n scales in proportion.
+// Points map to pixels by x = pen + round((units along the text) * scaleX) and
+// y = top + round((hy - TopUnits) * scaleY); textheight is the baseline's offset.
+struct StrokeMetrics {
+  const StrokeFontData* data;
+  int referenceSize;
+  double scaleX, scaleY;  // pixels per Hershey unit at the reference size
+  double gapPixels;       // pixels above the capitals at the reference size
+};
+
+constexpr double CapitalTop = -12, Baseline = 9;
+
+// Small font at size 2: "W" (24 units) 5 pixels wide, digits (21 units high) on 6 rows,
+// starting 2 rows below the text's top. Triplex at size 1: the title banner about 510
+// pixels wide, capitals 17 rows high below a 3-row gap.
+const StrokeMetrics StrokeFonts[5] = {
+    {nullptr, 1, 0, 0, 0},
+    {&TriplexStrokes, 1, 510.0 / 1017.0, 16.0 / 21.0, 3},
+    {&SmallStrokes, 2, 5.0 / 24.0, 5.0 / 21.0, 2},
+    {&SansStrokes, 1, 510.0 / 1017.0, 16.0 / 21.0, 3},
+    {&GothicStrokes, 1, 510.0 / 1017.0, 16.0 / 21.0, 3},
+};
+
+inline int RoundPixels(double v) { return int(std::floor(v + 0.5 + 1e-9)); }
+
+struct StrokeScale {
+  double sx, sy, top;  // top: the Hershey y at the text's top row
+};
+
+StrokeScale CurrentStrokeScale() {
+  const StrokeMetrics& m = StrokeFonts[G.font];
+  double factor = double(G.size) / m.referenceSize;
+  StrokeScale s;
+  s.sx = m.scaleX * factor;
+  s.sy = m.scaleY * factor;
+  s.top = CapitalTop - m.gapPixels * factor / s.sy;
+  return s;
+}
+
+const StrokeGlyph* GlyphOf(const StrokeFontData& data, unsigned char ch) {
+  if (ch < 32 || ch > 126) ch = ' ';
+  return &data.glyphs[ch - 32];
+}
+
+int StrokeAdvanceUnits(const std::string& text) {
+  const StrokeFontData& data = *StrokeFonts[G.font].data;
+  int units = 0;
+  for (unsigned char ch : text) {
+    const StrokeGlyph* g = GlyphOf(data, ch);
+    units += g->right - g->left;
+  }
+  return units;
+}
+
+void StrokedText(int x, int y, const std::string& text) {
+  const StrokeFontData& data = *StrokeFonts[G.font].data;
+  StrokeScale s = CurrentStrokeScale();
+  int pen = 0;  // units along the text
+  for (unsigned char ch : text) {
+    const StrokeGlyph* g = GlyphOf(data, ch);
+    bool down = false;
+    int lastX = 0, lastY = 0;
+    for (int i = 0; i < g->count; i++) {
+      const StrokePoint& p = data.points[g->first + i];
+      if (p.x == StrokePenUp) {
+        down = false;
+        continue;
+      }
+      int px = x + RoundPixels((pen + p.x - g->left) * s.sx);
+      int py = y + RoundPixels((p.y - s.top) * s.sy);
+      if (down) StrokeSegment(lastX, lastY, px, py);
+      lastX = px;
+      lastY = py;
+      down = true;
+    }
+    pen += g->right - g->left;
+  }
+}
+
+void DrawText(int x, int y, const std::string& text) {
+  int sx = G.viewX1 + x, sy = G.viewY1 + y;
+  if (G.font == DEFAULT_FONT) BitmapText(sx, sy, text);
+  else StrokedText(sx, sy, text);
+  Changed();
+}
+
+void DefaultState() {
+  G.result = grOk;
+  G.colour = 15;
+  G.fillPattern = SOLID_FILL;
+  G.fillColour = 15;
+  G.lineStyle = SOLID_LINE;
+  G.linePattern = 0xFFFF;
+  G.thickness = NORM_WIDTH;
+  G.viewX1 = 0;
+  G.viewY1 = 0;
+  G.viewX2 = ScreenWidth - 1;
+  G.viewY2 = ScreenHeight - 1;
+  G.clip = true;
+  G.font = DEFAULT_FONT;
+  G.direction = HORIZ_DIR;
+  G.size = 1;
+  G.cpX = 0;
+  G.cpY = 0;
+  UpdateClip();
+}
+
+struct StateInit {
+  StateInit() { DefaultState(); }
+} TheStateInit;
+
+}  // namespace
+
+int registerbgidriver(int driver) { return driver < 0 ? 0 : driver; }
+int registerbgifont(int font) { return font < 0 ? 0 : font; }
+
+void initgraph(int* driver, int* mode, const char*) {
+  bool screen = TheHost == nullptr || TheHost->OpenScreen();
+  if (!screen) {
+    G.result = grNotDetected;
+    if (driver) *driver = grNotDetected;
+    return;
+  }
+  DefaultState();
+  if (driver) *driver = EGA;
+  if (mode) *mode = EGAHI;
+  std::memset(Pc.Pages, 0, sizeof Pc.Pages);
+  for (int i = 0; i < 16; i++) Pc.Palette[i] = DefaultPaletteValue(i);
+  Pc.DisplayedPage = 0;
+  Pc.GraphicsMode = true;
+  Changed();
+}
+
+int graphresult() {
+  int result = G.result;
+  G.result = grOk;
+  return result;
+}
+
+void closegraph() {
+  if (!Pc.GraphicsMode) return;
+  Pc.GraphicsMode = false;
+  if (TheHost) TheHost->CloseScreen();
+  Changed();
+}
+
+void cleardevice() {
+  std::memset(Pc.Pages[0], 0, sizeof Pc.Pages[0]);
+  G.cpX = G.cpY = 0;
+  Changed();
+}
+
+void setcolor(int colour) { G.colour = colour & 15; }
+int getcolor() { return G.colour; }
+
+void setbkcolor(int colour) {
+  Pc.Palette[0] = DefaultPaletteValue(colour & 15);
+  Changed();
+}
+
+void setpalette(int entry, int value) {
+  if (entry < 0 || entry > 15) {
+    G.result = grError;
+    return;
+  }
+  Pc.Palette[entry] = uint8_t(value & 63);
+  Changed();
+}
+
+void setfillstyle(int pattern, int colour) {
+  if (pattern < 0 || pattern > 11) {
+    G.result = grError;
+    return;
+  }
+  G.fillPattern = pattern;
+  G.fillColour = colour & 15;
+}
+
+void setlinestyle(int style, unsigned pattern, int thickness) {
+  if (style < 0 || style > 4 || (thickness != NORM_WIDTH && thickness != THICK_WIDTH)) {
+    G.result = grError;
+    return;
+  }
+  G.lineStyle = style;
+  G.linePattern = style == 4 ? pattern : LinePatterns[style];
+  G.thickness = thickness;
+}
+
+void getlinesettings(linesettingstype* settings) {
+  settings->linestyle = G.lineStyle;
+  settings->upattern = G.linePattern;
+  settings->thickness = G.thickness;
+}
+
+void bar(int x1, int y1, int x2, int y2) {
+  FillScreenRect(G.viewX1 + x1, G.viewY1 + y1, G.viewX1 + x2, G.viewY1 + y2, true, 0);
+  Changed();
+}
+
+void rectangle(int x1, int y1, int x2, int y2) {
+  int left = G.viewX1 + std::min(x1, x2), right = G.viewX1 + std::max(x1, x2);
+  int top = G.viewY1 + std::min(y1, y2), bottom = G.viewY1 + std::max(y1, y2);
+  // A thick outline's horizontal sides reach over the vertical ones, so the corners
+  // come out square.
+  int reach = G.thickness == THICK_WIDTH ? 1 : 0;
+  ScreenLine(left - reach, top, right + reach, top);
+  ScreenLine(left - reach, bottom, right + reach, bottom);
+  ScreenLine(left, top, left, bottom);
+  ScreenLine(right, top, right, bottom);
+  Changed();
+}
+
+void line(int x1, int y1, int x2, int y2) {
+  ScreenLine(G.viewX1 + x1, G.viewY1 + y1, G.viewX1 + x2, G.viewY1 + y2);
+  Changed();
+}
+
+void floodfill(int x, int y, int border) {
+  ScreenFloodFill(G.viewX1 + x, G.viewY1 + y, border & 15);
+  Changed();
+}
+
+int getpixel(int x, int y) {
+  int sx = G.viewX1 + x, sy = G.viewY1 + y;
+  if (sx < 0 || sx >= ScreenWidth || sy < 0 || sy >= ScreenHeight) return 0;
+  return Pc.Pages[0][sy][sx];
+}
+
+void putpixel(int x, int y, int colour) {
+  Plot(G.viewX1 + x, G.viewY1 + y, colour & 15);
+  Changed();
+}
+
+void setviewport(int x1, int y1, int x2, int y2, int clip) {
+  if (x1 < 0 || y1 < 0 || x2 >= ScreenWidth || y2 >= ScreenHeight || x1 > x2 || y1 > y2) {
+    G.result = grError;
+    return;
+  }
+  G.viewX1 = x1;
+  G.viewY1 = y1;
+  G.viewX2 = x2;
+  G.viewY2 = y2;
+  G.clip = clip != 0;
+  G.cpX = G.cpY = 0;
+  UpdateClip();
+}
+
+void clearviewport() {
+  for (int y = G.viewY1; y <= G.viewY2; y++)
+    std::memset(&Pc.Pages[0][y][G.viewX1], 0, size_t(G.viewX2 - G.viewX1 + 1));
+  G.cpX = G.cpY = 0;
+  Changed();
+}
+
+void settextstyle(int font, int direction, int size) {
+  if (font < DEFAULT_FONT || font > GOTHIC_FONT) {
+    G.result = grError;
+    return;
+  }
+  G.font = font;
+  G.direction = direction;
+  G.size = size < 1 ? 1 : (size > 10 ? 10 : size);
+}
+
+void outtextxy(int x, int y, const std::string& text) { DrawText(x, y, text); }
+
+void outtext(const std::string& text) {
+  DrawText(G.cpX, G.cpY, text);
+  G.cpX += textwidth(text);
+}
+
+int textwidth(const std::string& text) {
+  if (G.font == DEFAULT_FONT) return 8 * G.size * int(text.size());
+  return RoundPixels(StrokeAdvanceUnits(text) * CurrentStrokeScale().sx);
+}
+
+int textheight(const std::string&) {
+  if (G.font == DEFAULT_FONT) return 8 * G.size;
+  StrokeScale s = CurrentStrokeScale();
+  return RoundPixels((Baseline - s.top) * s.sy);
+}
+
+void moveto(int x, int y) {
+  G.cpX = x;
+  G.cpY = y;
+}
+
+void moverel(int dx, int dy) {
+  G.cpX += dx;
+  G.cpY += dy;
+}
+
+int getx() { return G.cpX; }
+int gety() { return G.cpY; }
+int getmaxx() { return ScreenWidth - 1; }
+int getmaxy() { return ScreenHeight - 1; }

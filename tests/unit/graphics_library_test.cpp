@@ -1,0 +1,499 @@
+// The emulated graphics library's raster operations: flood fill, patterns, clipping, text
+// placement, the current position, line widths, palette and viewport-relative pixels.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/font_data.h"
+#include "platform/graphics_library.h"
+#include "platform/host.h"
+#include "platform/pc.h"
+
+namespace {
+
+uint8_t Px(int x, int y) { return Pc.Pages[0][y][x]; }
+
+// How many pixels of page 0 have this colour inside the inclusive rectangle.
+int CountColour(int x1, int y1, int x2, int y2, int colour) {
+  int n = 0;
+  for (int y = y1; y <= y2; y++)
+    for (int x = x1; x <= x2; x++) n += Px(x, y) == colour;
+  return n;
+}
+
+int CountNonZero() {
+  return ScreenWidth * ScreenHeight - CountColour(0, 0, ScreenWidth - 1, ScreenHeight - 1, 0);
+}
+
+uint8_t SlashColour(int x, int y, int colour) { return (x + y) % 8 < 3 ? uint8_t(colour) : 0; }
+
+class Graphics : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPc();
+    int driver = EGA, mode = EGAHI;
+    initgraph(&driver, &mode, "");
+    ASSERT_EQ(graphresult(), grOk);
+  }
+};
+
+// A yellow frame around (10, 10) .. (30, 25), the interior full of other colours.
+void DrawCluttered() {
+  setcolor(14);
+  rectangle(10, 10, 30, 25);
+  setcolor(3);
+  line(12, 12, 28, 23);
+  putpixel(20, 20, 12);
+  setfillstyle(SOLID_FILL, 11);
+  bar(25, 12, 28, 14);
+  putpixel(5, 5, 9);  // outside
+  putpixel(31, 18, 2);  // just outside the right side
+}
+
+TEST_F(Graphics, FloodFillPaintsOverEveryColourInsideUpToTheBorder) {
+  DrawCluttered();
+  setfillstyle(SOLID_FILL, 7);
+  floodfill(15, 15, 14);
+  EXPECT_EQ(CountColour(11, 11, 29, 24, 7), 19 * 14);
+  EXPECT_EQ(CountColour(10, 10, 30, 25, 14), 2 * 21 + 2 * 14);  // the frame untouched
+  EXPECT_EQ(Px(5, 5), 9);
+  EXPECT_EQ(Px(31, 18), 2);
+  EXPECT_EQ(CountNonZero(), 19 * 14 + 2 * 21 + 2 * 14 + 2);
+}
+
+TEST_F(Graphics, FloodFillDoesNotLeakThroughADiagonalOnePixelBorder) {
+  // A triangle closed by a diagonal: 4-connected filling must not slip between its steps.
+  setcolor(14);
+  line(50, 50, 90, 50);
+  line(50, 50, 50, 90);
+  line(90, 50, 50, 90);
+  setfillstyle(SOLID_FILL, 7);
+  floodfill(55, 55, 14);
+  EXPECT_EQ(Px(55, 55), 7);
+  EXPECT_EQ(Px(51, 87), 7);
+  EXPECT_EQ(Px(80, 80), 0);
+  EXPECT_EQ(CountColour(0, 0, 639, 349, 7), CountColour(51, 51, 88, 88, 7));
+  for (int y = 51; y < 90; y++)  // every pixel left of the diagonal is filled
+    for (int x = 51; x + y < 140; x++) ASSERT_EQ(Px(x, y), 7) << x << "," << y;
+}
+
+TEST_F(Graphics, FloodFillFromABorderPixelDoesNothing) {
+  DrawCluttered();
+  setfillstyle(SOLID_FILL, 7);
+  floodfill(10, 15, 14);
+  EXPECT_EQ(CountColour(0, 0, 639, 349, 7), 0);
+}
+
+TEST_F(Graphics, PatternFillCoversTheRegionEvenWhenThePatternHoldsTheBorderColour) {
+  DrawCluttered();
+  // The slash in yellow on a yellow-bounded region: painted yellow pixels must neither
+  // stop the fill nor make it run away.
+  setfillstyle(SLASH_FILL, 14);
+  floodfill(15, 15, 14);
+  for (int y = 11; y <= 24; y++)
+    for (int x = 11; x <= 29; x++) ASSERT_EQ(Px(x, y), SlashColour(x, y, 14)) << x << "," << y;
+  EXPECT_EQ(Px(5, 5), 9);
+  EXPECT_EQ(Px(31, 18), 2);
+}
+
+TEST_F(Graphics, FloodFillStopsAtTheViewportClip) {
+  setviewport(100, 100, 120, 110, 1);
+  setfillstyle(SOLID_FILL, 7);
+  floodfill(5, 5, 14);
+  EXPECT_EQ(CountColour(100, 100, 120, 110, 7), 21 * 11);
+  EXPECT_EQ(CountNonZero(), 21 * 11);
+}
+
+TEST_F(Graphics, FloodFillOfEverySquareOfAFullDiagram) {
+  // The diagram's grid: 23 x 21 squares of 19 x 16 pixels, yellow lines.
+  setcolor(14);
+  for (int i = 0; i <= 23; i++) line(i * 19 + 1, 1, i * 19 + 1, 21 * 16 + 1);
+  for (int j = 0; j <= 21; j++) line(1, j * 16 + 1, 23 * 19 + 1, j * 16 + 1);
+  setfillstyle(SOLID_FILL, 7);
+  for (int col = 1; col <= 23; col++)
+    for (int row = 1; row <= 21; row++) floodfill(col * 19 - 16, row * 16 - 13, 14);
+  EXPECT_EQ(CountColour(0, 0, 639, 349, 7), 23 * 21 * 18 * 15);
+  EXPECT_EQ(Px(0, 0), 0);
+  EXPECT_EQ(Px(439, 338), 0);
+}
+
+TEST_F(Graphics, SlashPatternIsAlignedToTheScreen) {
+  setfillstyle(SOLID_FILL, 7);
+  bar(0, 0, 639, 349);
+  setfillstyle(SLASH_FILL, 11);
+  bar(0, 0, 15, 15);
+  setviewport(101, 53, 300, 200, 1);
+  bar(0, 0, 20, 30);  // screen (101, 53) .. (121, 83)
+  for (int y = 0; y <= 15; y++)
+    for (int x = 0; x <= 15; x++) ASSERT_EQ(Px(x, y), SlashColour(x, y, 11)) << x << "," << y;
+  for (int y = 53; y <= 83; y++)
+    for (int x = 101; x <= 121; x++) ASSERT_EQ(Px(x, y), SlashColour(x, y, 11)) << x << "," << y;
+  EXPECT_EQ(Px(122, 60), 7);
+  EXPECT_EQ(Px(16, 3), 7);
+}
+
+TEST_F(Graphics, EmptyPatternPaintsColourZero) {
+  setfillstyle(SOLID_FILL, 7);
+  bar(0, 0, 20, 20);
+  setfillstyle(EMPTY_FILL, 7);
+  bar(5, 5, 10, 10);
+  EXPECT_EQ(CountColour(5, 5, 10, 10, 0), 36);
+  EXPECT_EQ(Px(4, 5), 7);
+}
+
+TEST_F(Graphics, BarIsClippedAtTheScreenEdge) {
+  setfillstyle(SOLID_FILL, 5);
+  bar(600, 10, 649, 20);
+  EXPECT_EQ(CountColour(600, 10, 639, 20, 5), 40 * 11);
+  EXPECT_EQ(CountNonZero(), 40 * 11);  // nothing wrapped into the next rows
+  bar(-5, -5, 3, 2);
+  EXPECT_EQ(CountColour(0, 0, 3, 2, 5), 4 * 3);
+  EXPECT_EQ(CountNonZero(), 40 * 11 + 12);
+}
+
+TEST_F(Graphics, BarWithCornersSwappedFillsTheSameRectangle) {
+  setfillstyle(SOLID_FILL, 5);
+  bar(30, 40, 20, 35);
+  EXPECT_EQ(CountColour(20, 35, 30, 40, 5), 11 * 6);
+  EXPECT_EQ(CountNonZero(), 11 * 6);
+}
+
+TEST_F(Graphics, ViewportClipsBarLineAndText) {
+  setviewport(100, 100, 199, 149, 1);
+  setfillstyle(SOLID_FILL, 5);
+  bar(-10, -10, 200, 200);
+  EXPECT_EQ(CountColour(100, 100, 199, 149, 5), 100 * 50);
+  EXPECT_EQ(CountNonZero(), 100 * 50);
+
+  cleardevice();
+  setcolor(9);
+  line(-50, 20, 300, 20);
+  EXPECT_EQ(CountColour(100, 120, 199, 120, 9), 100);
+  EXPECT_EQ(CountNonZero(), 100);
+
+  cleardevice();
+  outtextxy(96, 45, "\xDB\xDB");  // the block straddles the right and the bottom edge
+  EXPECT_EQ(CountColour(196, 145, 199, 149, 9), 4 * 5);
+  EXPECT_EQ(CountNonZero(), 4 * 5);
+}
+
+TEST_F(Graphics, WithoutClippingDrawingLeavesTheViewportButNotTheScreen) {
+  setviewport(600, 100, 639, 149, 0);
+  setfillstyle(SOLID_FILL, 5);
+  bar(-10, -10, 60, 5);
+  EXPECT_EQ(CountColour(590, 90, 639, 105, 5), 50 * 16);
+  EXPECT_EQ(CountNonZero(), 50 * 16);
+}
+
+TEST_F(Graphics, OuttextxyPutsTheGlyphTopLeftAtThePoint) {
+  setcolor(12);
+  outtextxy(20, 30, "A");
+  for (int row = 0; row < 8; row++)
+    for (int col = 0; col < 8; col++) {
+      bool set = Font8x8['A'][row] & (0x80 >> col);
+      ASSERT_EQ(Px(20 + col, 30 + row), set ? 12 : 0) << col << "," << row;
+    }
+  int ink = 0;
+  for (int row = 0; row < 8; row++) ink += __builtin_popcount(Font8x8['A'][row]);
+  EXPECT_EQ(CountNonZero(), ink);
+  EXPECT_GT(ink, 0);
+}
+
+TEST_F(Graphics, TextDrawsOnlyTheGlyphsSetPixels) {
+  setfillstyle(SOLID_FILL, 7);
+  bar(0, 0, 50, 50);
+  setcolor(11);
+  outtextxy(4, 6, "A");
+  for (int row = 0; row < 8; row++)
+    for (int col = 0; col < 8; col++) {
+      bool set = Font8x8['A'][row] & (0x80 >> col);
+      ASSERT_EQ(Px(4 + col, 6 + row), set ? 11 : 7);
+    }
+}
+
+TEST_F(Graphics, TextSizeScalesEachPixel) {
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 2);
+  EXPECT_EQ(textwidth("AB"), 32);
+  EXPECT_EQ(textheight("AB"), 16);
+  setviewport(10, 20, 300, 300, 1);
+  outtextxy(5, 5, "A");
+  for (int row = 0; row < 16; row++)
+    for (int col = 0; col < 16; col++) {
+      bool set = Font8x8['A'][row / 2] & (0x80 >> (col / 2));
+      ASSERT_EQ(Px(15 + col, 25 + row), set ? 15 : 0);
+    }
+}
+
+TEST_F(Graphics, DefaultFontMetrics) {
+  EXPECT_EQ(textwidth("W"), 8);
+  EXPECT_EQ(textwidth("Squares"), 56);
+  EXPECT_EQ(textheight("X"), 8);
+  EXPECT_EQ(textwidth(""), 0);
+}
+
+TEST_F(Graphics, OuttextAdvancesTheCurrentPosition) {
+  setviewport(100, 50, 400, 200, 1);
+  moveto(10, 20);
+  outtext("AB");
+  EXPECT_EQ(getx(), 10 + textwidth("AB"));
+  EXPECT_EQ(gety(), 20);
+  // B sits right after A, both relative to the viewport.
+  for (int row = 0; row < 8; row++)
+    for (int col = 0; col < 8; col++) {
+      bool set = Font8x8['B'][row] & (0x80 >> col);
+      ASSERT_EQ(Px(118 + col, 70 + row), set ? 15 : 0);
+    }
+  moverel(-8, 5);
+  EXPECT_EQ(getx(), 18);
+  EXPECT_EQ(gety(), 25);
+  outtextxy(0, 0, "XYZ");
+  EXPECT_EQ(getx(), 18);
+  moveto(3, 4);
+  EXPECT_EQ(getx(), 3);
+  EXPECT_EQ(gety(), 4);
+}
+
+TEST_F(Graphics, ClearingAndNewViewportsResetTheCurrentPosition) {
+  moveto(30, 40);
+  cleardevice();
+  EXPECT_EQ(getx(), 0);
+  EXPECT_EQ(gety(), 0);
+  moveto(30, 40);
+  setviewport(10, 10, 100, 100, 1);
+  EXPECT_EQ(getx(), 0);
+  moveto(30, 40);
+  clearviewport();
+  EXPECT_EQ(gety(), 0);
+}
+
+TEST_F(Graphics, ClearviewportClearsOnlyTheViewport) {
+  setfillstyle(SOLID_FILL, 7);
+  bar(0, 0, 639, 349);
+  setviewport(450, 240, 639, 319, 1);
+  clearviewport();
+  EXPECT_EQ(CountColour(450, 240, 639, 319, 0), 190 * 80);
+  EXPECT_EQ(CountNonZero(), 640 * 350 - 190 * 80);
+}
+
+TEST_F(Graphics, ThinLinesIncludeBothEndpoints) {
+  line(10, 50, 40, 50);
+  EXPECT_EQ(CountColour(10, 50, 40, 50, 15), 31);
+  EXPECT_EQ(CountNonZero(), 31);
+  cleardevice();
+  line(10, 5, 0, 0);
+  EXPECT_EQ(Px(0, 0), 15);
+  EXPECT_EQ(Px(10, 5), 15);
+  EXPECT_EQ(CountNonZero(), 11);  // one pixel per column of a shallow line
+}
+
+TEST_F(Graphics, ThickLinesWidenAcrossTheirDirection) {
+  setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  linesettingstype s;
+  getlinesettings(&s);
+  EXPECT_EQ(s.thickness, THICK_WIDTH);
+  EXPECT_EQ(s.linestyle, SOLID_LINE);
+  line(10, 50, 40, 50);
+  EXPECT_EQ(CountColour(10, 49, 40, 51, 15), 31 * 3);
+  EXPECT_EQ(CountNonZero(), 31 * 3);
+  cleardevice();
+  line(100, 10, 100, 40);
+  EXPECT_EQ(CountColour(99, 10, 101, 40, 15), 31 * 3);
+  EXPECT_EQ(CountNonZero(), 31 * 3);
+}
+
+TEST_F(Graphics, ThickRectangleCoversOnePixelEitherSideOfItsOutline) {
+  setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  setcolor(5);
+  rectangle(443, 3, 617, 235);
+  for (int x : {441, 445, 615, 619}) EXPECT_EQ(Px(x, 100), 0) << x;
+  for (int x : {442, 443, 444, 616, 617, 618}) EXPECT_EQ(Px(x, 100), 5) << x;
+  for (int y : {1, 5, 233, 237}) EXPECT_EQ(Px(500, y), 0) << y;
+  for (int y : {2, 3, 4, 234, 235, 236}) EXPECT_EQ(Px(500, y), 5) << y;
+  EXPECT_EQ(Px(442, 2), 5);  // square corners
+  EXPECT_EQ(Px(618, 236), 5);
+  EXPECT_EQ(CountColour(445, 5, 615, 233, 5), 0);
+}
+
+TEST_F(Graphics, ThinRectangleIsItsOutlineOnly) {
+  setcolor(14);
+  rectangle(1, 1, 20, 17);
+  EXPECT_EQ(CountNonZero(), 2 * 20 + 2 * 15);
+  EXPECT_EQ(Px(1, 1), 14);
+  EXPECT_EQ(Px(20, 17), 14);
+}
+
+TEST_F(Graphics, BackgroundAndPalette) {
+  setbkcolor(1);
+  EXPECT_EQ(Pc.Palette[0], 0x01);
+  setpalette(15, 0x24);
+  EXPECT_EQ(Pc.Palette[15], 0x24);
+  putpixel(3, 3, 15);
+  std::vector<uint32_t> rgb(ScreenWidth * ScreenHeight);
+  ComposePicture(rgb.data());
+  EXPECT_EQ(rgb[3 * ScreenWidth + 3], 0xFF0000u);
+  EXPECT_EQ(rgb[0], 0x0000AAu);  // colour 0 shows blue
+  setbkcolor(6);
+  EXPECT_EQ(Pc.Palette[0], 0x14);
+}
+
+TEST_F(Graphics, PaletteChangesBumpThePictureVersion) {
+  uint64_t before = Pc.PictureVersion;
+  setpalette(15, 0x24);
+  EXPECT_NE(Pc.PictureVersion, before);
+  before = Pc.PictureVersion;
+  bar(0, 0, 3, 3);
+  EXPECT_NE(Pc.PictureVersion, before);
+}
+
+TEST_F(Graphics, PixelsAreRelativeToTheViewport) {
+  setviewport(100, 100, 200, 150, 1);
+  putpixel(5, 5, 9);
+  EXPECT_EQ(Px(105, 105), 9);
+  EXPECT_EQ(getpixel(5, 5), 9);
+  putpixel(150, 5, 9);  // outside the viewport: clipped
+  EXPECT_EQ(Px(250, 105), 0);
+  Pc.Pages[0][99][99] = 4;
+  EXPECT_EQ(getpixel(-1, -1), 4);  // reading is not clipped to the viewport
+  EXPECT_EQ(getpixel(-200, 0), 0);  // off the screen
+  EXPECT_EQ(getmaxx(), 639);
+  EXPECT_EQ(getmaxy(), 349);
+}
+
+TEST_F(Graphics, InitgraphStartsAfresh) {
+  setcolor(3);
+  setfillstyle(SLASH_FILL, 4);
+  setviewport(10, 10, 20, 20, 1);
+  settextstyle(SMALL_FONT, HORIZ_DIR, 2);
+  setpalette(2, 0x3F);
+  bar(0, 0, 5, 5);
+  Pc.Pages[1][3][3] = 7;
+  moveto(5, 5);
+  int driver = EGA, mode = EGAHI;
+  initgraph(&driver, &mode, "");
+  EXPECT_EQ(graphresult(), grOk);
+  EXPECT_TRUE(Pc.GraphicsMode);
+  EXPECT_EQ(CountNonZero(), 0);
+  EXPECT_EQ(Pc.Pages[1][3][3], 0);
+  EXPECT_EQ(Pc.Palette[2], 0x02);
+  EXPECT_EQ(getcolor(), 15);
+  EXPECT_EQ(getx(), 0);
+  EXPECT_EQ(textheight("X"), 8);
+  bar(-5, -5, 700, 400);  // solid white over the full-screen viewport
+  EXPECT_EQ(CountColour(0, 0, 639, 349, 15), 640 * 350);
+  closegraph();
+  EXPECT_FALSE(Pc.GraphicsMode);
+}
+
+struct NoScreenHost : Host {
+  bool OpenScreen() override { return false; }
+  void CloseScreen() override {}
+  bool MousePresent() override { return false; }
+  void Poll() override {}
+  void WaitForKey() override {}
+  void PointerMoved() override {}
+  void Tone(int, int) override {}
+  void Delay(int) override {}
+};
+
+TEST(GraphicsStart, NoScreenMeansNotDetected) {
+  ResetPc();
+  NoScreenHost host;
+  TheHost = &host;
+  int driver = EGA, mode = EGAHI;
+  initgraph(&driver, &mode, "");
+  TheHost = nullptr;
+  EXPECT_EQ(graphresult(), grNotDetected);
+  EXPECT_EQ(graphresult(), grOk);  // reading the result resets it
+  EXPECT_FALSE(Pc.GraphicsMode);
+}
+
+TEST(GraphicsStart, RegistrationAlwaysSucceeds) {
+  EXPECT_GE(registerbgidriver(EGA), 0);
+  EXPECT_GE(registerbgifont(TRIPLEX_FONT), 0);
+}
+
+// The test screen: the operations together, written as a PNG to look at.
+void WritePng(const char* path, const std::vector<uint32_t>& rgb) {
+  FILE* file = std::fopen(path, "wb");
+  ASSERT_NE(file, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, file);
+  png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<uint8_t> row(ScreenWidth * 3);
+  for (int y = 0; y < ScreenHeight; y++) {
+    for (int x = 0; x < ScreenWidth; x++) {
+      uint32_t c = rgb[size_t(y * ScreenWidth + x)];
+      row[size_t(x * 3)] = uint8_t(c >> 16);
+      row[size_t(x * 3 + 1)] = uint8_t(c >> 8);
+      row[size_t(x * 3 + 2)] = uint8_t(c);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+}
+
+TEST_F(Graphics, TestScreenPicture) {
+  setbkcolor(1);
+  // A 5 x 4 diagram: yellow grid lines, light gray squares, one slash-filled square.
+  setcolor(14);
+  for (int i = 1; i <= 6; i++) line((i - 1) * 19 + 1, 1, (i - 1) * 19 + 1, 4 * 16 + 1);
+  for (int j = 1; j <= 5; j++) line(1, (j - 1) * 16 + 1, 5 * 19 + 1, (j - 1) * 16 + 1);
+  setfillstyle(SOLID_FILL, 7);
+  for (int col = 1; col <= 5; col++)
+    for (int row = 1; row <= 4; row++) floodfill(col * 19 - 16, row * 16 - 13, 14);
+  setfillstyle(SLASH_FILL, 11);
+  floodfill(2 * 19 - 16, 2 * 16 - 13, 14);
+  // Square (1, 1): number 123 in the small font, letter A below it.
+  settextstyle(SMALL_FONT, HORIZ_DIR, 2);
+  setcolor(11);
+  outtextxy(3, 1, "123");
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  setcolor(7);
+  outtextxy(7, 9, "\xDB");
+  setcolor(11);
+  outtextxy(7, 9, "A");
+  // Square (3, 1): number 255, (4, 1): 88.
+  settextstyle(SMALL_FONT, HORIZ_DIR, 2);
+  outtextxy(41, 1, "255");
+  outtextxy(60, 1, "88");
+  // A thick panel with the title banner in triplex and a line of 8 x 8 text.
+  setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  setcolor(5);
+  rectangle(47, 97, 603, 173);
+  setfillstyle(SOLID_FILL, 6);
+  floodfill(100, 120, 5);
+  setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+  setcolor(1);
+  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 1);
+  outtextxy(60, 107, "  PLORIN  -  Diagramless Crossword Puzzle Program");
+  outtextxy(60, 112 + textheight("X"), "      Version 1.0");
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  outtextxy(60, 162, "Dimensions: 21 across & 21 down. \x18\x19\x1A\x1B \x9B\x9D\xAF \xC9\xCD\xBB");
+  setcolor(15);
+  outtextxy(120, 20, "8x8 text: The quick brown fox jumps over the lazy dog 0123456789");
+  settextstyle(SANS_SERIF_FONT, HORIZ_DIR, 1);
+  outtextxy(120, 190, "Sans-serif: The quick brown fox 0123456789");
+  settextstyle(GOTHIC_FONT, HORIZ_DIR, 1);
+  outtextxy(120, 220, "Gothic: The quick brown fox 0123456789");
+  settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  outtextxy(120, 260, "Small at size 4: The quick brown fox 0123456789");
+  settextstyle(TRIPLEX_FONT, HORIZ_DIR, 2);
+  outtextxy(120, 290, "Triplex 2: Quick fox");
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+
+  std::vector<uint32_t> rgb(ScreenWidth * ScreenHeight);
+  ComposePicture(rgb.data());
+  WritePng("/tmp/gfx_test_screen.png", rgb);
+  EXPECT_EQ(rgb[0], 0x0000AAu);
+  EXPECT_EQ(rgb[1 * ScreenWidth + 1], 0xFFFF55u);  // grid corner
+}
+
+}  // namespace
