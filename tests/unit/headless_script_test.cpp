@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "platform/headless/headless_host.h"
+
+namespace {
+
+struct KeyCase {
+  const char* spec;
+  uint8_t scan, ch;
+};
+
+// What `key K` puts into the BIOS buffer: the IBM PC's scan code and character, US layout.
+const KeyCase KeyCases[] = {
+    {"a", 0x1E, 'a'},          {"A", 0x1E, 'A'},         {"Shift+a", 0x1E, 'A'},
+    {"Ctrl+a", 0x1E, 1},       {"Alt+a", 0x1E, 0},       {"Ctrl+z", 0x2C, 26},
+    {"7", 0x08, '7'},          {"?", 0x35, '?'},         {"@", 0x03, '@'},
+    {"$", 0x05, '$'},          {"[", 0x1A, '['},         {"Enter", 0x1C, 13},
+    {"Ctrl+Enter", 0x1C, 10},  {"Esc", 0x01, 27},        {"Backspace", 0x0E, 8},
+    {"Tab", 0x0F, 9},          {"Space", 0x39, ' '},     {"Up", 0x48, 0},
+    {"Down", 0x50, 0},         {"Left", 0x4B, 0},        {"Right", 0x4D, 0},
+    {"Home", 0x47, 0},         {"End", 0x4F, 0},         {"PgUp", 0x49, 0},
+    {"PgDn", 0x51, 0},         {"Ins", 0x52, 0},         {"Del", 0x53, 0},
+    {"F1", 0x3B, 0},           {"F10", 0x44, 0},         {"Shift+F1", 0x54, 0},
+    {"KP8", 0x48, '8'},        {"KP4", 0x4B, '4'},       {"KP6", 0x4D, '6'},
+    {"KP2", 0x50, '2'},        {"KP0", 0x52, '0'},       {"U+00E9", 0, 0x82},
+    {"U+03B1", 0, 0xE0},       {"U+00DF", 0, 0xE1},      {"U+0041", 0x1E, 'A'},
+    {"Ctrl+Left", 0x73, 0},    {"Alt+1", 0x78, 0},
+};
+
+TEST(HeadlessScript, KeysGiveTheBiosPairs) {
+  for (const KeyCase& c : KeyCases) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ASSERT_TRUE(ParseScript(std::string("key ") + c.spec, steps, error)) << c.spec << error;
+    ASSERT_EQ(steps.size(), 1u) << c.spec;
+    ASSERT_EQ(steps[0].keys.size(), 1u) << c.spec;
+    EXPECT_EQ(steps[0].keys[0].scan, c.scan) << c.spec;
+    EXPECT_EQ(steps[0].keys[0].ch, c.ch) << c.spec;
+  }
+}
+
+TEST(HeadlessScript, CharacterWithoutCodeIsDropped) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseScript("key U+20AC\ntype \xE2\x82\xAC" "b", steps, error)) << error;
+  ASSERT_EQ(steps.size(), 3u);  // one step each, the euro sign giving nothing
+  EXPECT_TRUE(steps[0].keys.empty());
+  EXPECT_TRUE(steps[1].keys.empty());
+  ASSERT_EQ(steps[2].keys.size(), 1u);
+  EXPECT_EQ(steps[2].keys[0].ch, 'b');
+}
+
+TEST(HeadlessScript, LinesExpandToSteps) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseScript("# comment\n\nclick left right\ntype a b\nburst a Enter\nkey x y\n"
+                          "wait 40\nsnap s.png\nclose\nup\nmove 3 4\n",
+                          steps, error))
+      << error;
+  ASSERT_EQ(steps.size(), 13u);
+  EXPECT_EQ(steps[0].kind, StepKind::Down);
+  EXPECT_EQ(steps[0].buttons, (std::vector<int>{0, 1}));
+  EXPECT_EQ(steps[1].kind, StepKind::UpAll);
+  EXPECT_EQ(steps[2].keys[0].ch, 'a');
+  EXPECT_EQ(steps[3].keys[0].ch, ' ');
+  EXPECT_EQ(steps[4].keys[0].ch, 'b');
+  EXPECT_EQ(steps[5].keys.size(), 2u);  // the burst is one step
+  EXPECT_EQ(steps[6].keys[0].ch, 'x');
+  EXPECT_EQ(steps[7].keys[0].ch, 'y');
+  EXPECT_EQ(steps[8].kind, StepKind::Wait);
+  EXPECT_EQ(steps[8].ms, 40);
+  EXPECT_EQ(steps[9].file, "s.png");
+  EXPECT_EQ(steps[10].kind, StepKind::Close);
+  EXPECT_EQ(steps[11].kind, StepKind::UpAll);
+  EXPECT_EQ(steps[12].x, 3);
+}
+
+TEST(HeadlessScript, BadLinesAreNamed) {
+  const char* bad[] = {"jump 1 2", "move 1", "click thumb", "key NoSuchKey", "wait x",
+                       "snap", "down"};
+  for (const char* line : bad) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    EXPECT_FALSE(ParseScript(std::string("move 1 1\n") + line, steps, error)) << line;
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+  }
+}
+
+// Pace on the virtual clock: each step is due 30 ms after the one before, taken at a poll.
+TEST(HeadlessScript, StepsAreTakenAtPollsOnePaceApart) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseScript("key a\nwait 100\nkey b\nkey c\n", steps, error));
+  ResetPc();
+  HeadlessHost host(std::move(steps), HeadlessOptions{});
+  TheHost = &host;
+  std::vector<long> arrivals;
+  size_t seen = 0;
+  while (arrivals.size() < 3) {
+    host.Poll();
+    if (Pc.Keys.size() > seen) {
+      seen = Pc.Keys.size();
+      arrivals.push_back(host.now);
+    }
+  }
+  TheHost = nullptr;
+  EXPECT_EQ(arrivals, (std::vector<long>{30, 130, 160}));
+}
+
+TEST(HeadlessScript, BlockingReadJumpsToTheNextStep) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseScript("wait 500\nkey a\n", steps, error));
+  ResetPc();
+  HeadlessHost host(std::move(steps), HeadlessOptions{});
+  TheHost = &host;
+  host.WaitForKey();
+  EXPECT_EQ(host.now, 500);
+  ASSERT_EQ(Pc.Keys.size(), 1u);
+  TheHost = nullptr;
+}
+
+TEST(HeadlessScript, ProgramStillPollingASecondAfterTheLastStepIsEnded) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseScript("key a\n", steps, error));
+  ResetPc();
+  HeadlessHost host(std::move(steps), HeadlessOptions{});
+  TheHost = &host;
+  int status = -1;
+  try {
+    for (;;) host.Poll();
+  } catch (const ProgramHalt& h) {
+    status = h.status;
+  }
+  TheHost = nullptr;
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(host.now, 30 + 1001);
+}
+
+}  // namespace

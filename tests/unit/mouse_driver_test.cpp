@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "devices/mouse_keyboard.h"
+#include "support/recording_host.h"
+
+namespace {
+
+struct MouseTest : ::testing::Test {
+  RecordingHostScope scope;
+  void SetUp() override {
+    Pc.GraphicsMode = true;
+    ASSERT_TRUE(MouseReset());
+  }
+  bool PointerShown() { return Pc.PointerCounter == 0; }
+};
+
+TEST_F(MouseTest, ResetWithoutDriverFailsAndSetsNoRanges) {
+  scope.host.mouse = false;
+  Pc.MaxX = 100;
+  EXPECT_FALSE(MouseReset());
+  EXPECT_EQ(Pc.MaxX, 100);
+}
+
+TEST_F(MouseTest, VisibilityCountsLikeTheDriver) {
+  EXPECT_FALSE(PointerShown());  // a reset hides it
+  ShowMouse();
+  EXPECT_TRUE(PointerShown());
+  HideMouse();
+  HideMouse();
+  ShowMouse();
+  EXPECT_FALSE(PointerShown());
+  ShowMouse();
+  EXPECT_TRUE(PointerShown());
+  ShowMouse();  // never above shown
+  HideMouse();
+  EXPECT_FALSE(PointerShown());
+}
+
+TEST_F(MouseTest, PointerStaysInsideTheScreen) {
+  SetMousePosition(700, 400);
+  uint16_t x, y;
+  GetMouseState(x, y);
+  EXPECT_EQ(x, 639);
+  EXPECT_EQ(y, 349);
+  HostMouseMoved(-20, -5);
+  GetMouseState(x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+}
+
+TEST_F(MouseTest, ReleaseWaitEndsOnlyWhenEveryButtonIsUp) {
+  HostMouseButton(0, true);
+  HostMouseButton(1, true);
+  uint16_t count, x, y;
+  EXPECT_EQ(GetButtonRelease(1, count, x, y), 3);
+  HostMouseButton(1, false);
+  EXPECT_EQ(GetButtonRelease(1, count, x, y), 1);
+  EXPECT_EQ(count, 1);
+  HostMouseButton(0, false);
+  EXPECT_EQ(GetButtonRelease(2, count, x, y), 0);
+  EXPECT_EQ(GetButtonPress(0, count, x, y), 0);
+  EXPECT_EQ(count, 1);  // the one press of the left button since the reset
+  EXPECT_EQ(GetButtonPress(0, count, x, y), 0);
+  EXPECT_EQ(count, 0);  // reading the count clears it
+}
+
+TEST_F(MouseTest, EveryStateReadIsAPoll) {
+  long before = scope.host.polls;
+  uint16_t x, y;
+  GetMouseState(x, y);
+  KeyWaiting();
+  EXPECT_EQ(scope.host.polls, before + 2);
+}
+
+// The arrow over a known background: its '#' pixels colour 0, 'o' pixels colour 15, the
+// rest of the screen unchanged.
+TEST_F(MouseTest, PointerIsCompositedNotDrawnIntoThePage) {
+  for (int y = 0; y < ScreenHeight; y++)
+    for (int x = 0; x < ScreenWidth; x++) Pc.Pages[0][y][x] = 7;
+  SetPointerShape(ArrowPointer);
+  SetMousePosition(101, 50);  // hot spot (1, 0): the shape's corner at (100, 50)
+  ShowMouse();
+  std::vector<uint32_t> rgb(ScreenWidth * ScreenHeight);
+  ComposePicture(rgb.data());
+  auto at = [&](int x, int y) { return rgb[y * ScreenWidth + x]; };
+  EXPECT_EQ(at(100, 50), 0x000000u);  // '#'
+  EXPECT_EQ(at(101, 51), 0xFFFFFFu);  // 'o'
+  EXPECT_EQ(at(102, 50), 0xAAAAAAu);  // '.'
+  EXPECT_EQ(at(107, 64), 0xFFFFFFu);  // row 14 "......#oo#......": 'o' at 7
+  EXPECT_EQ(at(99, 50), 0xAAAAAAu);   // outside the shape
+  EXPECT_EQ(Pc.Pages[0][50][100], 7);  // the page itself is untouched
+  HideMouse();
+  ComposePicture(rgb.data());
+  EXPECT_EQ(at(100, 50), 0xAAAAAAu);
+}
+
+TEST_F(MouseTest, UpHandInvertsWhereBothMasksAreSet) {
+  for (int y = 0; y < ScreenHeight; y++)
+    for (int x = 0; x < ScreenWidth; x++) Pc.Pages[0][y][x] = 3;  // cyan, 0011
+  SetPointerShape(UpHandPointer);
+  SetMousePosition(205, 100);  // hot spot (5, 0)
+  ShowMouse();
+  std::vector<uint32_t> rgb(ScreenWidth * ScreenHeight);
+  ComposePicture(rgb.data());
+  // Row 5 "...o##oxx.xx....": 'x' at column 7 gives colour 3 ^ 15 = 12 (light red).
+  EXPECT_EQ(rgb[105 * ScreenWidth + 207], 0xFF5555u);
+  EXPECT_EQ(rgb[101 * ScreenWidth + 204], 0xFFFFFFu);  // row 1 "....oo": 'o' at 4
+}
+
+TEST_F(MouseTest, PaletteEntry15ColoursThePointersLightPixels) {
+  Pc.Palette[15] = 0x24;
+  SetPointerShape(ArrowPointer);
+  SetMousePosition(1, 0);
+  ShowMouse();
+  std::vector<uint32_t> rgb(ScreenWidth * ScreenHeight);
+  ComposePicture(rgb.data());
+  EXPECT_EQ(rgb[1 * ScreenWidth + 1], 0xFF0000u);
+}
+
+}  // namespace
