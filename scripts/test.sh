@@ -7,4 +7,10 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DPLORIN_SANITIZE=ON >/dev/nul
 cmake --build build-test -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-test --output-on-failure -j"$(nproc)" --timeout 600
+status=0
+ctest --test-dir build-test --output-on-failure -j"$(nproc)" --timeout 600 || status=1
+# The puzzle file reader under libFuzzer for a bounded time.
+if [ -x tests/fuzz/run.sh ]; then
+  tests/fuzz/run.sh || status=1
+fi
+exit $status
