@@ -1,5 +1,7 @@
 #include "platform/printer_render.h"
 
+#include "platform/code_page_437.h"
+
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -11,33 +13,6 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
-
-// Code page 437 from 0x80 on; 0x20..0x7E are ASCII and 0x7F is the house.
-static const uint16_t Cp437High[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 98
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
-};
-
-uint32_t Cp437ToUnicode(uint8_t byte) {
-  if (byte < 0x20) return 0;
-  if (byte == 0x7F) return 0x2302;
-  if (byte < 0x80) return byte;
-  return Cp437High[byte - 0x80];
-}
 
 PaperSize SystemPaperSize() {
   std::ifstream file("/etc/papersize");
@@ -62,7 +37,7 @@ constexpr double TopMargin = 36, BottomMargin = 36, MinSideMargin = 18;
 // meet those of the next without a gap.
 constexpr double VerticalOverlap = 0.04;
 // Superscript and subscript characters: smaller, in the same column width.
-constexpr double ScriptScale = 0.6;
+constexpr double ScriptScaleX = 0.75, ScriptScaleY = 0.62;
 
 constexpr uint8_t Esc = 27, Cr = 13, Lf = 10, Ff = 12;
 }  // namespace
@@ -232,7 +207,7 @@ static void DrawPage(cairo_t* cr, const PageLayout& page, const std::vector<Prin
   std::vector<cairo_glyph_t> normal, small;
   double columnWidth = ColumnWidth * page.scale, linePitch = LinePitch * page.scale;
   // A raised character keeps its top at the capitals' height; a lowered one sits on the line.
-  double raise = Font.capHeight * page.emY / Font.unitsPerEm * (1 - ScriptScale);
+  double raise = Font.capHeight * page.emY / Font.unitsPerEm * (1 - ScriptScaleY);
   for (const PrintedChar& ch : printed) {
     if (ch.page != pageNumber) continue;
     uint32_t code = Cp437ToUnicode(ch.byte);
@@ -244,12 +219,12 @@ static void DrawPage(cairo_t* cr, const PageLayout& page, const std::vector<Prin
     if (ch.script == 0) {
       normal.push_back({index, x, baseline});
     } else {
-      x += columnWidth * (1 - ScriptScale) / 2;
+      x += columnWidth * (1 - ScriptScaleX) / 2;
       small.push_back({index, x, ch.script == 1 ? baseline - raise : baseline});
     }
   }
   ShowGlyphs(cr, normal, page.emX, page.emY);
-  ShowGlyphs(cr, small, page.emX * ScriptScale, page.emY * ScriptScale);
+  ShowGlyphs(cr, small, page.emX * ScriptScaleX, page.emY * ScriptScaleY);
 }
 
 static cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {

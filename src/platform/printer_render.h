@@ -11,9 +11,6 @@ enum class PaperSize { A4, Letter };
 // The system's default paper: Letter when /etc/papersize says so, else A4.
 PaperSize SystemPaperSize();
 
-// The Unicode character a code page 437 byte prints as; 0 for the control codes 0..31.
-uint32_t Cp437ToUnicode(uint8_t byte);
-
 // One character the print head puts on paper, at its column (1/12 inch) and line (1/6 inch)
 // of a page, both from 0.
 struct PrintedChar {
