@@ -8,6 +8,7 @@
 // taken from the Uni2-VGA fonts through their Unicode tables.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +149,18 @@ StrokeFont ReadJhf(const char* path) {
       else font.points.push_back({x - 'R', y - 'R'});
     }
     glyph.count = font.points.size() - glyph.first;
+    // Triplex "J" comes with no advance (bearings "JJ"); give such a glyph the two units
+    // of side room that its neighbours have.
+    if (glyph.right <= glyph.left && glyph.count > 0) {
+      int minX = 127, maxX = -127;
+      for (size_t i = glyph.first; i < font.points.size(); i++) {
+        if (font.points[i].first == -128) continue;
+        minX = std::min(minX, font.points[i].first);
+        maxX = std::max(maxX, font.points[i].first);
+      }
+      glyph.left = minX - 2;
+      glyph.right = maxX + 2;
+    }
     font.glyphs.push_back(glyph);
   }
   if (font.glyphs.size() != 95) Fail(std::string(path) + ": fewer than 95 glyphs");

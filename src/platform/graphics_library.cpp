@@ -232,26 +232,30 @@ void BitmapText(int x, int y, const std::string& text) {
 
 // The stroked fonts' scaling. Hershey glyphs have capitals from y -12 to the baseline at
 // y 9. Each font's scale is given at its reference size; size n scales in proportion.
-// Points map to pixels by x = pen + round((units along the text) * scaleX) and
-// y = top + round((hy - TopUnits) * scaleY); textheight is the baseline's offset.
+// A glyph starts at pen = round(units of the text before it * scaleX) and is drawn about
+// the middle of its advance, its width narrowed by inkWidth (which keeps a gap between
+// the tiny digits of the small font); y = top + round((hy - top units) * scaleY).
+// textheight is the baseline's offset from the top.
 struct StrokeMetrics {
   const StrokeFontData* data;
   int referenceSize;
   double scaleX, scaleY;  // pixels per Hershey unit at the reference size
   double gapPixels;       // pixels above the capitals at the reference size
+  double inkWidth;        // the glyphs' width against their advance, 1 as designed
 };
 
 constexpr double CapitalTop = -12, Baseline = 9;
 
 // Small font at size 2: "W" (24 units) 5 pixels wide, digits (21 units high) on 6 rows,
-// starting 2 rows below the text's top. Triplex at size 1: the title banner about 510
-// pixels wide, capitals 17 rows high below a 3-row gap.
+// starting 2 rows below the text's top. Triplex at size 1: the title banner (933 units)
+// 520 pixels wide, capitals on 17 rows below a 3-row gap; the other faces alike.
+constexpr double TriplexScaleX = 520.0 / 933.0;
 const StrokeMetrics StrokeFonts[5] = {
-    {nullptr, 1, 0, 0, 0},
-    {&TriplexStrokes, 1, 510.0 / 1017.0, 16.0 / 21.0, 3},
-    {&SmallStrokes, 2, 5.0 / 24.0, 5.0 / 21.0, 2},
-    {&SansStrokes, 1, 510.0 / 1017.0, 16.0 / 21.0, 3},
-    {&GothicStrokes, 1, 510.0 / 1017.0, 16.0 / 21.0, 3},
+    {nullptr, 1, 0, 0, 0, 1},
+    {&TriplexStrokes, 1, TriplexScaleX, 16.0 / 21.0, 3, 1},
+    {&SmallStrokes, 2, 5.0 / 24.0, 5.0 / 21.0, 2, 0.75},
+    {&SansStrokes, 1, TriplexScaleX, 16.0 / 21.0, 3, 1},
+    {&GothicStrokes, 1, TriplexScaleX, 16.0 / 21.0, 3, 1},
 };
 
 inline int RoundPixels(double v) { return int(std::floor(v + 0.5 + 1e-9)); }
@@ -288,9 +292,12 @@ int StrokeAdvanceUnits(const std::string& text) {
 void StrokedText(int x, int y, const std::string& text) {
   const StrokeFontData& data = *StrokeFonts[G.font].data;
   StrokeScale s = CurrentStrokeScale();
+  const double inkWidth = StrokeFonts[G.font].inkWidth;
   int pen = 0;  // units along the text
   for (unsigned char ch : text) {
     const StrokeGlyph* g = GlyphOf(data, ch);
+    // Each glyph starts on a whole pixel, so equal characters come out equal.
+    int penX = x + RoundPixels(pen * s.sx);
     bool down = false;
     int lastX = 0, lastY = 0;
     for (int i = 0; i < g->count; i++) {
@@ -299,7 +306,8 @@ void StrokedText(int x, int y, const std::string& text) {
         down = false;
         continue;
       }
-      int px = x + RoundPixels((pen + p.x - g->left) * s.sx);
+      double fromCentre = (p.x - (g->left + g->right) / 2.0) * inkWidth;
+      int px = penX + RoundPixels(((g->right - g->left) / 2.0 + fromCentre) * s.sx);
       int py = y + RoundPixels((p.y - s.top) * s.sy);
       if (down) StrokeSegment(lastX, lastY, px, py);
       lastX = px;
