@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -232,6 +233,7 @@ static PrintReport SendToSpooler(const std::string& pdf, const std::string& queu
   ProgramRun lp = RunProgram({"lp", "-t", "PLORIN puzzle", "--", name}, LpTimeoutMs);
   unlink(name.c_str());
   if (lp.ran && lp.exitStatus == 0) return {true, "Sent to " + queue};
+  while (!lp.out.empty() && std::isspace(static_cast<unsigned char>(lp.out.back()))) lp.out.pop_back();
   std::fprintf(stderr, "plorin: lp did not take the print job%s%s\n", lp.out.empty() ? "." : ": ", lp.out.c_str());
   return {false, lp.ran ? "Spooler refused job." : "Spooler not answering."};
 }
