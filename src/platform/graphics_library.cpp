@@ -31,11 +31,16 @@ struct GraphicsState {
   int cpX, cpY;  // current position, relative to the viewport
 };
 
-GraphicsState G;
+// The state after initgraph: colour 15, solid fill in 15, solid 1-pixel lines, the
+// full-screen viewport with clipping, the default font at size 1, position (0, 0).
+const GraphicsState InitialState = {grOk, 15, SOLID_FILL, 15, SOLID_LINE, 0xFFFF, NORM_WIDTH,
+                                    0, 0, ScreenWidth - 1, ScreenHeight - 1, true,
+                                    DEFAULT_FONT, HORIZ_DIR, 1, 0, 0};
+GraphicsState G = InitialState;
 
 // Where drawing may go, in screen coordinates: the viewport when clipping is on, and
 // never beyond the screen.
-int ClipX1, ClipY1, ClipX2, ClipY2;
+int ClipX1 = 0, ClipY1 = 0, ClipX2 = ScreenWidth - 1, ClipY2 = ScreenHeight - 1;
 
 // 8 x 8 fill patterns, one byte per screen row (y mod 8), the most significant bit for
 // x mod 8 == 0. Bits set take the fill colour, clear bits colour 0.
@@ -108,15 +113,14 @@ void FillScreenRect(int x1, int y1, int x2, int y2, bool pattern, uint8_t colour
   }
 }
 
-// A line in screen coordinates, endpoints included, in the current colour, style and
-// width. A 3-pixel line adds one pixel on either side: above and below for lines nearer
-// horizontal, left and right for lines nearer vertical.
-void ScreenLine(int x1, int y1, int x2, int y2) {
+// A line in screen coordinates, endpoints included, in the current colour: Bresenham's
+// steps, a pixel where the style pattern's bit is set (most significant first), widened
+// by `half` pixels on either side: above and below for lines nearer horizontal, left and
+// right for lines nearer vertical.
+void Segment(int x1, int y1, int x2, int y2, unsigned pattern, int half) {
   int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
   bool horizontal = dx >= dy;
-  int half = G.thickness == THICK_WIDTH ? 1 : 0;
-  unsigned pattern = G.lineStyle == 4 ? (G.linePattern & 0xFFFF) : LinePatterns[G.lineStyle];
   int err = dx - dy;
   int x = x1, y = y1;
   for (int i = 0;; i++) {
@@ -139,25 +143,10 @@ void ScreenLine(int x1, int y1, int x2, int y2) {
   }
 }
 
-// A plain 1-pixel solid segment in screen coordinates (strokes of the stroked fonts).
-void StrokeSegment(int x1, int y1, int x2, int y2) {
-  int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
-  int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
-  int err = dx - dy;
-  int x = x1, y = y1;
-  while (true) {
-    Plot(x, y, G.colour);
-    if (x == x2 && y == y2) break;
-    int e2 = 2 * err;
-    if (e2 > -dy) {
-      err -= dy;
-      x += stepX;
-    }
-    if (e2 < dx) {
-      err += dx;
-      y += stepY;
-    }
-  }
+// A line in the current style and width (3 pixels: one more on either side).
+void ScreenLine(int x1, int y1, int x2, int y2) {
+  unsigned pattern = G.lineStyle == 4 ? (G.linePattern & 0xFFFF) : LinePatterns[G.lineStyle];
+  Segment(x1, y1, x2, y2, pattern, G.thickness == THICK_WIDTH ? 1 : 0);
 }
 
 // Flood fill: a stamp per pixel marks what this fill has painted, so pattern pixels of any
@@ -309,7 +298,7 @@ void StrokedText(int x, int y, const std::string& text) {
       double fromCentre = (p.x - (g->left + g->right) / 2.0) * inkWidth;
       int px = penX + RoundPixels(((g->right - g->left) / 2.0 + fromCentre) * s.sx);
       int py = y + RoundPixels((p.y - s.top) * s.sy);
-      if (down) StrokeSegment(lastX, lastY, px, py);
+      if (down) Segment(lastX, lastY, px, py, 0xFFFF, 0);  // strokes: solid, 1 pixel
       lastX = px;
       lastY = py;
       down = true;
@@ -326,29 +315,9 @@ void DrawText(int x, int y, const std::string& text) {
 }
 
 void DefaultState() {
-  G.result = grOk;
-  G.colour = 15;
-  G.fillPattern = SOLID_FILL;
-  G.fillColour = 15;
-  G.lineStyle = SOLID_LINE;
-  G.linePattern = 0xFFFF;
-  G.thickness = NORM_WIDTH;
-  G.viewX1 = 0;
-  G.viewY1 = 0;
-  G.viewX2 = ScreenWidth - 1;
-  G.viewY2 = ScreenHeight - 1;
-  G.clip = true;
-  G.font = DEFAULT_FONT;
-  G.direction = HORIZ_DIR;
-  G.size = 1;
-  G.cpX = 0;
-  G.cpY = 0;
+  G = InitialState;
   UpdateClip();
 }
-
-struct StateInit {
-  StateInit() { DefaultState(); }
-} TheStateInit;
 
 }  // namespace
 

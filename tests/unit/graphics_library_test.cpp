@@ -1,16 +1,15 @@
 // The emulated graphics library's raster operations: flood fill, patterns, clipping, text
 // placement, the current position, line widths, palette and viewport-relative pixels.
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/font_data.h"
 #include "platform/graphics_library.h"
-#include "platform/host.h"
 #include "platform/pc.h"
+#include "platform/png_file.h"
+#include "support/recording_host.h"
 
 namespace {
 
@@ -387,24 +386,11 @@ TEST_F(Graphics, InitgraphStartsAfresh) {
   EXPECT_FALSE(Pc.GraphicsMode);
 }
 
-struct NoScreenHost : Host {
-  bool OpenScreen() override { return false; }
-  void CloseScreen() override {}
-  bool MousePresent() override { return false; }
-  void Poll() override {}
-  void WaitForKey() override {}
-  void PointerMoved() override {}
-  void Tone(int, int) override {}
-  void Delay(int) override {}
-};
-
 TEST(GraphicsStart, NoScreenMeansNotDetected) {
-  ResetPc();
-  NoScreenHost host;
-  TheHost = &host;
+  RecordingHostScope scope;
+  scope.host.screen = false;
   int driver = EGA, mode = EGAHI;
   initgraph(&driver, &mode, "");
-  TheHost = nullptr;
   EXPECT_EQ(graphresult(), grNotDetected);
   EXPECT_EQ(graphresult(), grOk);  // reading the result resets it
   EXPECT_FALSE(Pc.GraphicsMode);
@@ -416,30 +402,6 @@ TEST(GraphicsStart, RegistrationAlwaysSucceeds) {
 }
 
 // The test screen: the operations together, written as a PNG to look at.
-void WritePng(const char* path, const std::vector<uint32_t>& rgb) {
-  FILE* file = std::fopen(path, "wb");
-  ASSERT_NE(file, nullptr);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, file);
-  png_set_IHDR(png, info, ScreenWidth, ScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<uint8_t> row(ScreenWidth * 3);
-  for (int y = 0; y < ScreenHeight; y++) {
-    for (int x = 0; x < ScreenWidth; x++) {
-      uint32_t c = rgb[size_t(y * ScreenWidth + x)];
-      row[size_t(x * 3)] = uint8_t(c >> 16);
-      row[size_t(x * 3 + 1)] = uint8_t(c >> 8);
-      row[size_t(x * 3 + 2)] = uint8_t(c);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(file);
-}
-
 TEST_F(Graphics, TestScreenPicture) {
   setbkcolor(1);
   // A 5 x 4 diagram: yellow grid lines, light gray squares, one slash-filled square.
@@ -491,7 +453,7 @@ TEST_F(Graphics, TestScreenPicture) {
 
   std::vector<uint32_t> rgb(ScreenWidth * ScreenHeight);
   ComposePicture(rgb.data());
-  WritePng("/tmp/gfx_test_screen.png", rgb);
+  EXPECT_TRUE(WritePng("/tmp/gfx_test_screen.png", rgb.data(), ScreenWidth, ScreenHeight));
   EXPECT_EQ(rgb[0], 0x0000AAu);
   EXPECT_EQ(rgb[1 * ScreenWidth + 1], 0xFFFF55u);  // grid corner
 }
