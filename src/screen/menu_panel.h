@@ -16,6 +16,7 @@ extern std::string MenuItems[MenuCapacity + 1];  // items 1..count
 extern MenuGeometryRecord MenuGeometry;
 
 void BuildMenu();
+// Draws items[1..count] in a boxed panel; gives right, bottom and the row height.
 void DrawMenu(const std::string* items, int count, int left, int top, int textColour,
               int fillColour, int outlineColour, uint16_t& right, uint16_t& bottom,
               uint16_t& rowHeight);

@@ -1,12 +1,97 @@
 #include "screen/screen_layout.h"
-// PENDING: to be written.
-void ShowStatus(const std::string&) {}
-void ShowInfo1(const std::string&) {}
-void ShowInfo2(const std::string&) {}
-void DrawLegends() {}
-void DrawLegendBox(int, int, int, int, int, int) {}
-void ResetViewport(int, int) {}
-bool AskYesNo(const std::string&) { return true; }
-void ClearPromptLine() {}
-void ClearPromptArea() {}
-void ReportAndWait(const std::string&, bool) {}
+
+#include "devices/mouse_keyboard.h"
+#include "devices/sound_cues.h"
+#include "platform/graphics_library.h"
+
+namespace {
+
+// Upper-cases a..z only; every other code stays as it is.
+uint8_t UpCase(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? uint8_t(ch - 'a' + 'A') : ch; }
+
+// One of the two short message lines right of the diagram: a blue bar, then light green text.
+void ShowInfoLine(int y1, int y2, const std::string& text) {
+  setfillstyle(SOLID_FILL, 1);
+  bar(450, y1, 649, y2);  // runs past the right edge; clipping ends it at 639
+  setcolor(10);
+  outtextxy(450, y1, text);
+}
+
+}  // namespace
+
+void ShowStatus(const std::string& text) {
+  setfillstyle(SOLID_FILL, 1);
+  bar(1, 340, getmaxx(), getmaxy());
+  setcolor(11);
+  outtextxy(5, 340, text);
+}
+
+void ShowInfo1(const std::string& text) { ShowInfoLine(320, 328, text); }
+
+void ShowInfo2(const std::string& text) { ShowInfoLine(329, 339, text); }
+
+void DrawLegendBox(int x1, int y1, int x2, int y2, int border, int fill) {
+  linesettingstype saved;
+  getlinesettings(&saved);
+  setviewport(x1, y1, x2, y2, 1);
+  clearviewport();
+  setcolor(border);
+  setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+  rectangle(0, 0, x2 - x1, y2 - y1);  // the outer half of the thick line is clipped away
+  setfillstyle(SOLID_FILL, fill);
+  floodfill(4, 4, border);
+  setlinestyle(saved.linestyle, saved.upattern, saved.thickness);
+}
+
+void ResetViewport(int colour, int background) {
+  setcolor(colour);
+  setbkcolor(background);
+  setviewport(0, 0, getmaxx(), getmaxy(), 1);
+}
+
+void DrawLegends() {
+  // The numeric keypad as it acts over the diagram ...
+  DrawLegendBox(450, 253, 558, 303, 10, 6);
+  outtextxy(3, 4, "Diagram:");
+  outtextxy(3, 15, " Num. \x18 Fill");
+  outtextxy(3, 26, "   \x1B     \x1A");
+  outtextxy(3, 37, " Menu \x19 Mark");
+  ResetViewport(11, 1);
+  // ... and on the menu side.
+  DrawLegendBox(573, 253, 631, 303, 14, 5);
+  outtextxy(3, 4, "Menu:");
+  outtextxy(3, 15, "   \x18");
+  outtextxy(3, 26, " Enter");
+  outtextxy(3, 37, "   \x19");
+  ResetViewport(11, 1);
+}
+
+bool AskYesNo(const std::string& prompt) {
+  PlayCue(0);
+  setcolor(12);
+  outtextxy(450, 240, prompt);
+  uint8_t answer;
+  do {
+    answer = UpCase(ReadChar());
+  } while (answer != 'Y' && answer != 'N');
+  return answer == 'Y';
+}
+
+void ClearPromptLine() {
+  setfillstyle(SOLID_FILL, 1);
+  bar(450, 240, getmaxx(), 250);
+}
+
+void ClearPromptArea() {
+  setfillstyle(SOLID_FILL, 1);
+  bar(450, 240, getmaxx(), 319);
+}
+
+void ReportAndWait(const std::string& message, bool refused) {
+  if (refused) PlayCue(1);
+  setcolor(15);
+  outtextxy(450, 270, message);
+  outtextxy(450, 285, "  Press any key ..");
+  ReadChar();
+  ClearPromptArea();
+}

@@ -1,0 +1,218 @@
+#include "screen/diagram_view.h"
+
+#include "platform/font_data.h"
+#include "working_screen_fixture.h"
+
+namespace {
+
+struct SquareAtCase {
+  uint16_t x, y;
+  int column, row;
+};
+
+TEST(SquareAt, PixelToSquare) {
+  const SquareAtCase cases[] = {
+      {2, 2, 1, 1},       {18, 15, 1, 1},    {19, 16, 2, 2},  // the grid line 20 is x 19 div 19 = 1
+      {20, 17, 2, 2},     {37, 31, 2, 2},    {38, 32, 3, 3},
+      {436, 335, 23, 21}, {417, 319, 22, 20}, {418, 320, 23, 21},
+      {437, 100, 24, 7},  // beyond the diagram: the main loop never asks for it
+  };
+  for (const auto& c : cases) {
+    int column = 0, row = 0;
+    SquareAt(c.x, c.y, column, row);
+    EXPECT_EQ(column, c.column) << "x " << c.x;
+    EXPECT_EQ(row, c.row) << "y " << c.y;
+  }
+}
+
+TEST(SquareOrigin, SquareToPixel) {
+  const SquareAtCase cases[] = {{3, 3, 1, 1}, {22, 19, 2, 2}, {421, 323, 23, 21}, {79, 67, 5, 5}};
+  for (const auto& c : cases) {
+    uint16_t x = 0, y = 0;
+    SquareOrigin(c.column, c.row, x, y);
+    EXPECT_EQ(x, c.x) << "column " << c.column;
+    EXPECT_EQ(y, c.y) << "row " << c.row;
+  }
+}
+
+// The origin lies inside its own square, one pixel in from the interior's top left corner,
+// so the two conversions agree on every square of the largest diagram.
+TEST(SquareOrigin, InsideItsSquareEverywhere) {
+  for (int column = 1; column <= MaxAcross; column++)
+    for (int row = 1; row <= MaxDown; row++) {
+      uint16_t x, y;
+      SquareOrigin(column, row, x, y);
+      int c, r;
+      SquareAt(x, y, c, r);
+      ASSERT_EQ(c, column);
+      ASSERT_EQ(r, row);
+      EXPECT_EQ(x, (column - 1) * 19 + 2 + 1);
+      EXPECT_EQ(y, (row - 1) * 16 + 2 + 1);
+    }
+}
+
+TEST(DrawGridLines, FiveByFiveExtents) {
+  OpenTestScreen(5, 5);
+  DrawGridLines();
+  for (int y = 0; y <= 338; y++)
+    for (int x = 0; x <= 439; x++) {
+      const bool vertical = x >= 1 && x <= 96 && (x - 1) % 19 == 0 && y >= 1 && y <= 81;
+      const bool horizontal = y >= 1 && y <= 81 && (y - 1) % 16 == 0 && x >= 1 && x <= 96;
+      ASSERT_EQ(Px(x, y), (vertical || horizontal) ? 14 : 0) << x << "," << y;
+    }
+}
+
+TEST(DrawGridLines, LargestFitsTheDiagramArea) {
+  OpenTestScreen(23, 21);
+  DrawGridLines();
+  EXPECT_EQ(Px(1, 1), 14);
+  EXPECT_EQ(Px(438, 337), 14);
+  EXPECT_EQ(Px(438, 1), 14);
+  EXPECT_EQ(Px(1, 337), 14);
+  EXPECT_EQ(ColoursIn(439, 0, 439, 338), Bit(0));
+  EXPECT_EQ(ColoursIn(0, 338, 439, 338), Bit(0));
+}
+
+TEST(DrawGridLines, ErasesNothing) {
+  OpenTestScreen(23, 21);
+  DrawGridLines();
+  PuzzleGrid.Across = 5;
+  PuzzleGrid.Down = 5;
+  DrawGridLines();
+  EXPECT_EQ(Px(438, 200), 14);  // the old right edge stays
+}
+
+class PaintSquareTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OpenTestScreen(5, 5);
+    DrawGridLines();
+  }
+  // The interior of square (3, 2): x 40..57, y 18..32.
+  static constexpr int X1 = 40, Y1 = 18, X2 = 57, Y2 = 32;
+  static constexpr int OX = 41, OY = 19;  // its origin
+};
+
+TEST_F(PaintSquareTest, OpenSquareIsLightGrayWithItsLetterCell) {
+  PuzzleGrid.Letters[3][2] = ' ';
+  PaintPage(X1, Y1, X2, Y2, 5);  // whatever was there goes
+  PaintSquare(3, 2);
+  EXPECT_EQ(ColoursIn(X1, Y1, X2, Y2), Bit(7));
+  EXPECT_EQ(ColoursIn(X1 - 1, Y1 - 1, X2 + 1, Y1 - 1), Bit(14));  // the lines around stay
+  EXPECT_EQ(ColoursIn(X1 - 1, Y2 + 1, X2 + 1, Y2 + 1), Bit(14));
+}
+
+TEST_F(PaintSquareTest, FilledSquareShowsOnlyTheSlashPattern) {
+  PuzzleGrid.Letters[3][2] = FillCode;
+  PuzzleGrid.Numbers[3][2] = 12;
+  PaintSquare(3, 2);
+  EXPECT_EQ(ColoursIn(X1, Y1, X2, Y2), Bit(0) | Bit(11));
+  EXPECT_EQ(PuzzleGrid.Numbers[3][2], 12);  // kept, just not drawn
+  // Neighbours are not touched.
+  EXPECT_EQ(ColoursIn(X1 + 19, Y1, X2 + 19, Y2), Bit(0));
+}
+
+TEST_F(PaintSquareTest, NumberAtTopLeftLetterInItsCell) {
+  PuzzleGrid.Letters[3][2] = 'A';
+  PuzzleGrid.Numbers[3][2] = 12;
+  PaintSquare(3, 2);
+  EXPECT_EQ(ColoursIn(X1, Y1, X2, Y2), Bit(7) | Bit(11));
+  // The letter: the 8 x 8 glyph of "A" in light cyan on light gray at origin + (4, 6).
+  for (int j = 0; j < 8; j++)
+    for (int i = 0; i < 8; i++) {
+      const bool ink = Font8x8['A'][j] & (0x80 >> i);
+      ASSERT_EQ(Px(OX + 4 + i, OY + 6 + j), ink ? 11 : 7) << i << "," << j;
+    }
+  // The number: light cyan above the letter cell, starting at the left of the square.
+  EXPECT_TRUE(ColoursIn(X1, Y1, X2, OY + 5) & Bit(11));
+  EXPECT_TRUE(ColoursIn(X1, Y1, OX + 3, OY + 5) & Bit(11));
+}
+
+TEST_F(PaintSquareTest, ThreeDigitNumberStaysInsideTheSquare) {
+  PuzzleGrid.Numbers[3][2] = 255;
+  PuzzleGrid.Letters[3][2] = ' ';
+  PaintSquare(3, 2);
+  EXPECT_TRUE(ColoursIn(X1, Y1, X2, Y2) & Bit(11));
+  // Nothing beyond the yellow lines, and the blank letter cell stays light gray.
+  EXPECT_EQ(ColoursIn(X1 - 1, Y1 - 1, X2 + 1, Y1 - 1), Bit(14));
+  EXPECT_EQ(ColoursIn(X2 + 1, Y1, X2 + 1, Y2), Bit(14));
+  EXPECT_EQ(ColoursIn(X2 + 2, Y1, X2 + 18, Y2), Bit(0));
+  EXPECT_EQ(ColoursIn(OX + 4, OY + 6, OX + 11, OY + 13), Bit(7));
+}
+
+TEST_F(PaintSquareTest, RepaintClearsAnOldLetter) {
+  PuzzleGrid.Letters[3][2] = 'W';
+  PaintSquare(3, 2);
+  PuzzleGrid.Letters[3][2] = ' ';
+  PaintSquare(3, 2);
+  EXPECT_EQ(ColoursIn(X1, Y1, X2, Y2), Bit(7));
+}
+
+TEST_F(PaintSquareTest, MarkedSquaresShowTheMarker) {
+  for (uint8_t letter : {uint8_t(' '), uint8_t('Q'), FillCode}) {
+    PuzzleGrid.Letters[3][2] = letter;
+    PuzzleGrid.Marks[3][2] = 1;
+    PaintSquare(3, 2);
+    EXPECT_EQ(ColoursIn(OX + 14, OY, OX + 16, OY + 2), Bit(12)) << int(letter);
+    // Flush with the right edge of the interior, one pixel below its top.
+    EXPECT_EQ(OX + 16, X2);
+    EXPECT_NE(Px(OX + 14, OY - 1), 12);
+  }
+}
+
+TEST_F(PaintSquareTest, MarkerTogglesByTheScreen) {
+  PaintSquare(3, 2);
+  DrawMarkMarker(3, 2);
+  EXPECT_EQ(ColoursIn(OX + 14, OY, OX + 16, OY + 2), Bit(12));
+  DrawMarkMarker(3, 2);
+  EXPECT_EQ(ColoursIn(X1, Y1, X2, Y2), Bit(7));
+  EXPECT_EQ(PuzzleGrid.Marks[3][2], 0);  // the screen only
+}
+
+TEST_F(PaintSquareTest, MarkerTwiceOnAFilledSquareLeavesLightGray) {
+  PuzzleGrid.Letters[3][2] = FillCode;
+  PaintSquare(3, 2);
+  DrawMarkMarker(3, 2);
+  EXPECT_EQ(ColoursIn(OX + 14, OY, OX + 16, OY + 2), Bit(12));
+  DrawMarkMarker(3, 2);
+  EXPECT_EQ(ColoursIn(OX + 14, OY, OX + 16, OY + 2), Bit(7));
+}
+
+TEST(DrawDiagram, FiveByFivePaintsTwentyFiveSquaresAndTheStatusLine) {
+  OpenTestScreen(5, 5);
+  DrawGridLines();
+  DrawDiagram();
+  for (int column = 1; column <= 5; column++)
+    for (int row = 1; row <= 5; row++) {
+      const int x1 = (column - 1) * 19 + 2, y1 = (row - 1) * 16 + 2;
+      ASSERT_EQ(ColoursIn(x1, y1, x1 + 17, y1 + 14), Bit(7)) << column << "," << row;
+    }
+  EXPECT_EQ(ColoursIn(97, 0, 439, 338), Bit(0));
+  EXPECT_EQ(ColoursIn(0, 82, 439, 338), Bit(0));
+  EXPECT_EQ(ColoursIn(1, 340, 639, 349), Bit(1) | Bit(11));
+  EXPECT_EQ(ColoursIn(1, 340, 4, 349), Bit(1));
+  EXPECT_EQ(getcolor(), 11);
+}
+
+TEST(DrawDiagram, OnlySquaresInUse) {
+  OpenTestScreen(23, 21);
+  DrawGridLines();
+  PuzzleGrid.Across = 6;
+  PuzzleGrid.Down = 7;
+  PuzzleGrid.Letters[10][10] = FillCode;  // outside: neither painted nor lost
+  DrawDiagram();
+  EXPECT_EQ(ColoursIn(2, 2, 19, 16), Bit(7));
+  EXPECT_EQ(ColoursIn(116, 2, 133, 16), Bit(0));  // column 7 is not in use
+  EXPECT_EQ(ColoursIn(2, 114, 19, 128), Bit(0));  // nor row 8
+  EXPECT_EQ(PuzzleGrid.Letters[10][10], FillCode);
+}
+
+TEST(IntToStr, DecimalText) {
+  EXPECT_EQ(IntToStr(0), "0");
+  EXPECT_EQ(IntToStr(7), "7");
+  EXPECT_EQ(IntToStr(255), "255");
+  EXPECT_EQ(IntToStr(-42), "-42");
+  EXPECT_EQ(IntToStr(2147483647L), "2147483647");
+}
+
+}  // namespace

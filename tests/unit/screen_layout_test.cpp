@@ -1,0 +1,129 @@
+#include "screen/screen_layout.h"
+
+#include "working_screen_fixture.h"
+
+namespace {
+
+class ScreenLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OpenTestScreen();
+    PaintPage(0, 0, 639, 349, 5);  // magenta everywhere: what stays magenta was not touched
+  }
+  // True when only the rectangle changed colour, within the band (y1b..y2b) checked.
+  static bool OnlyInside(int x1, int y1, int x2, int y2) {
+    for (int y = 0; y < ScreenHeight; y++)
+      for (int x = 0; x < ScreenWidth; x++) {
+        const bool inside = x >= x1 && x <= x2 && y >= y1 && y <= y2;
+        if (!inside && Px(x, y) != 5) return false;
+      }
+    return true;
+  }
+};
+
+TEST_F(ScreenLayoutTest, EmptyInfo1BlanksItsLineAndNothingElse) {
+  ShowInfo1("");
+  EXPECT_EQ(ColoursIn(450, 320, 639, 328), Bit(1));
+  EXPECT_TRUE(OnlyInside(450, 320, 639, 328));
+}
+
+TEST_F(ScreenLayoutTest, LongInfo2IsCutAtTheScreenEdge) {
+  ShowInfo2("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");  // 30 characters, 240 pixels from x 450
+  EXPECT_EQ(ColoursIn(450, 329, 639, 339), Bit(1) | Bit(10));
+  EXPECT_TRUE(ColoursIn(632, 329, 639, 339) & Bit(10));  // the 24th W, cut at 639
+  EXPECT_TRUE(OnlyInside(450, 329, 639, 339));
+}
+
+TEST_F(ScreenLayoutTest, Info1TextInLightGreen) {
+  ShowInfo1("I");
+  EXPECT_EQ(ColoursIn(450, 320, 457, 327), Bit(1) | Bit(10));
+  EXPECT_EQ(ColoursIn(458, 320, 639, 328), Bit(1));
+  EXPECT_TRUE(OnlyInside(450, 320, 639, 328));
+}
+
+TEST_F(ScreenLayoutTest, StatusLineFromX1) {
+  ShowStatus("Status");
+  EXPECT_EQ(ColoursIn(1, 340, 639, 349), Bit(1) | Bit(11));
+  EXPECT_EQ(ColoursIn(1, 340, 4, 349), Bit(1));
+  EXPECT_TRUE(OnlyInside(1, 340, 639, 349));
+}
+
+TEST_F(ScreenLayoutTest, PromptLineAndPromptArea) {
+  ClearPromptLine();
+  EXPECT_EQ(ColoursIn(450, 240, 639, 250), Bit(1));
+  EXPECT_TRUE(OnlyInside(450, 240, 639, 250));
+  ClearPromptArea();
+  EXPECT_EQ(ColoursIn(450, 240, 639, 319), Bit(1));
+  EXPECT_TRUE(OnlyInside(450, 240, 639, 319));
+}
+
+TEST_F(ScreenLayoutTest, LegendsLeaveFullViewportAndLightCyan) {
+  DrawLegends();
+  EXPECT_EQ(getcolor(), 11);
+  putpixel(0, 0, 3);  // lands at the screen's corner only with the whole screen as viewport
+  EXPECT_EQ(Px(0, 0), 3);
+  linesettingstype s;
+  getlinesettings(&s);
+  EXPECT_EQ(s.thickness, NORM_WIDTH);  // the thick outline does not outlive the box
+}
+
+TEST_F(ScreenLayoutTest, LegendBoxes) {
+  DrawLegends();
+  // Diagram box: light green outline, brown inside, light green text.
+  EXPECT_EQ(ColoursIn(450, 253, 558, 254), Bit(10));
+  EXPECT_EQ(ColoursIn(450, 302, 558, 303), Bit(10));
+  EXPECT_EQ(ColoursIn(450, 253, 451, 303), Bit(10));
+  EXPECT_EQ(ColoursIn(557, 253, 558, 303), Bit(10));
+  EXPECT_EQ(ColoursIn(452, 255, 556, 301), Bit(6) | Bit(10));
+  EXPECT_EQ(ColoursIn(550, 290, 555, 300), Bit(6));
+  // Menu box: yellow outline, magenta inside, yellow text.
+  EXPECT_EQ(ColoursIn(573, 253, 631, 254), Bit(14));
+  EXPECT_EQ(ColoursIn(630, 253, 631, 303), Bit(14));
+  EXPECT_EQ(ColoursIn(575, 255, 629, 301), Bit(5) | Bit(14));
+  // The gap between the boxes is not drawn.
+  EXPECT_EQ(ColoursIn(560, 253, 571, 303), Bit(5));
+  EXPECT_TRUE(OnlyInside(450, 253, 631, 303));
+}
+
+// Keys are handed to a yes/no question from the buffer; without a host an empty buffer ends
+// the run, so every key the question needs is put there first.
+void TypeAhead(std::initializer_list<KeyPress> keys) {
+  for (const auto& k : keys) Pc.Keys.push_back(k);
+}
+
+TEST_F(ScreenLayoutTest, YesNoTakesOnlyYOrN) {
+  struct Case {
+    std::initializer_list<KeyPress> keys;
+    bool answer;
+  };
+  const KeyPress esc{0x01, 27}, enter{0x1C, 13}, digit{0x03, '2'}, up{0x48, 0};
+  const KeyPress y{0x15, 'y'}, Y{0x15, 'Y'}, n{0x31, 'n'}, N{0x31, 'N'};
+  const Case cases[] = {
+      {{y}, true}, {{Y}, true}, {{n}, false}, {{N}, false}, {{esc, enter, digit, up, y}, true},
+      {{enter, esc, N}, false},
+  };
+  for (const auto& c : cases) {
+    Pc.Keys.clear();
+    TypeAhead(c.keys);
+    EXPECT_EQ(AskYesNo("Quit program? (Y/N) "), c.answer);
+    EXPECT_TRUE(Pc.Keys.empty());
+  }
+}
+
+TEST_F(ScreenLayoutTest, YesNoLeavesItsQuestionInLightRed) {
+  TypeAhead({{0x31, 'n'}, {0x1E, 'a'}});
+  AskYesNo("Q");
+  EXPECT_EQ(ColoursIn(450, 240, 457, 247), Bit(5) | Bit(12));
+  EXPECT_TRUE(OnlyInside(450, 240, 457, 247));
+  EXPECT_EQ(Pc.Keys.size(), 1u);  // the key after the answer is not read
+}
+
+TEST_F(ScreenLayoutTest, ReportWaitsForAKeyThenClearsThePromptArea) {
+  TypeAhead({{0x39, ' '}});
+  ReportAndWait("Cannot find file.", true);
+  EXPECT_TRUE(Pc.Keys.empty());
+  EXPECT_EQ(ColoursIn(450, 240, 639, 319), Bit(1));
+  EXPECT_TRUE(OnlyInside(450, 240, 639, 319));
+}
+
+}  // namespace
