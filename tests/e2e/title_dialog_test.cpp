@@ -183,6 +183,8 @@ TEST(TitleScreen, RestartShowsItAgainWithTheDimensionsInForce) {
   EXPECT_TRUE(ShowsText8(again, 60, 130, "Any change (Y=yes  H=help  ESC=quit  [N]) ? ", Rgb::Blue,
                          Rgb::Brown));
   EXPECT_EQ(CountColour(again, 0, 0, 639, 40, Rgb::Cyan), 0);  // no menu left over
+  // The pointer stays hidden: its light pixels would show in colour 15, now bright red.
+  EXPECT_EQ(CountColour(again, 0, 0, 639, 349, Rgb::BrightRed), 0);
   Snap work = LoadSnap(run.path("work.png"));
   EXPECT_TRUE(OpenSquareAt(work, 9, 7));
   EXPECT_FALSE(OpenSquareAt(work, 10, 1));
