@@ -12,6 +12,8 @@ struct Host {
   virtual bool MousePresent() = 0;
   // One mouse poll or key test: take in input, show the picture if it changed.
   virtual void Poll() = 0;
+  // A test for a waiting key; by default the same as a poll.
+  virtual void KeyTest() { Poll(); }
   // A blocking key read found the key buffer empty: wait until a key is there.
   virtual void WaitForKey() = 0;
   // The program set the pointer position (already clamped and stored in the PC).

@@ -14,6 +14,6 @@ KeyPress BiosReadKey() {
 }
 
 bool BiosKeyWaiting() {
-  if (TheHost) TheHost->Poll();
+  if (TheHost) TheHost->KeyTest();
   return !Pc.Keys.empty();
 }

@@ -107,6 +107,25 @@ TEST(HeadlessScript, StepsAreTakenAtPollsOnePaceApart) {
   EXPECT_EQ(arrivals, (std::vector<long>{30, 130, 160}));
 }
 
+// Key tests let time pass but leave a due step to the next mouse poll, so the key that a
+// menu-side pass drops at its end is never one typed while the program idles.
+TEST(HeadlessScript, DueStepsWaitForTheNextMousePoll) {
+  std::vector<ScriptStep> steps;
+  std::string error;
+  ASSERT_TRUE(ParseScript("key a\nkey b\n", steps, error));
+  ResetPc();
+  HeadlessHost host(std::move(steps), HeadlessOptions{});
+  TheHost = &host;
+  for (int i = 0; i < 35; i++) host.KeyTest();
+  EXPECT_TRUE(Pc.Keys.empty());
+  host.Poll();
+  EXPECT_EQ(Pc.Keys.size(), 1u);
+  // With no mouse poll at all, the key arrives once it is long overdue.
+  for (int i = 0; i < 200 && Pc.Keys.size() < 2; i++) host.KeyTest();
+  EXPECT_EQ(Pc.Keys.size(), 2u);
+  TheHost = nullptr;
+}
+
 TEST(HeadlessScript, BlockingReadJumpsToTheNextStep) {
   std::vector<ScriptStep> steps;
   std::string error;

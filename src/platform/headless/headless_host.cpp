@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr long KeyTestGraceMs = 50;
+
 bool ParseInt(const std::string& s, int& value) {
   if (s.empty()) return false;
   char* end = nullptr;
@@ -275,11 +277,25 @@ void HeadlessHost::Stop(const char* why) {
   Halt(3);
 }
 
-void HeadlessHost::Poll() {
+void HeadlessHost::Tick() {
   now++;
-  TakeDueSteps();
   if (next >= steps.size() && now > endAt)
     Stop("the script has ended and the program is still running");
+}
+
+// Steps are taken at mouse polls (and blocking key reads): the main loop polls the mouse
+// at the start of every pass, so what the user does arrives there, and a key typed while
+// the program idles is never the one a pass throws away at its end.
+void HeadlessHost::Poll() {
+  Tick();
+  TakeDueSteps();
+}
+
+// A key test lets time pass; it takes a step only when no mouse poll has come for a while
+// (a program waiting on key tests alone still gets its keys).
+void HeadlessHost::KeyTest() {
+  Tick();
+  if (next < steps.size() && now >= due + KeyTestGraceMs) TakeDueSteps();
 }
 
 void HeadlessHost::WaitForKey() {

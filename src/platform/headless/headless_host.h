@@ -37,6 +37,7 @@ struct HeadlessHost : Host {
   void CloseScreen() override {}
   bool MousePresent() override { return !options.noMouse; }
   void Poll() override;
+  void KeyTest() override;
   void WaitForKey() override;
   void PointerMoved() override {}
   void Tone(int hz, int ms) override;
@@ -47,6 +48,7 @@ struct HeadlessHost : Host {
  private:
   void ScheduleNext(long from);
   void TakeDueSteps();
+  void Tick();
   void Take(const ScriptStep& step);
   [[noreturn]] void Stop(const char* why);
 
