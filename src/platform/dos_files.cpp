@@ -12,6 +12,14 @@
 
 namespace {
 
+// dir/name, where dir may be "" (the working folder) or "/".
+std::string Join(const std::string& dir, const std::string& name) {
+  std::string path = dir;
+  if (!path.empty() && path.back() != '/') path.push_back('/');
+  path.append(name);
+  return path;
+}
+
 bool Exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
@@ -19,8 +27,7 @@ bool Exists(const std::string& path) {
 
 // The entry of folder dir whose name equals name without regard to case, or name itself.
 std::string MatchEntry(const std::string& dir, const std::string& name) {
-  std::string exact = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
-  if (name == "." || name == ".." || Exists(exact)) return name;
+  if (name == "." || name == ".." || Exists(Join(dir, name))) return name;
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return name;
   std::string found = name;
@@ -51,21 +58,9 @@ std::string DosResolveName(const std::string& name) {
   }
   parts.push_back(part);
   std::string path;
-  size_t first = 0;
-  if (!name.empty() && (name[0] == '/' || name[0] == '\\')) {
-    path = "/";
-    first = 1;
-  }
-  for (size_t i = first; i < parts.size(); i++) {
-    if (parts[i].empty()) continue;
-    std::string entry = MatchEntry(path, parts[i]);
-    if (path.empty())
-      path = entry;
-    else if (path == "/")
-      path += entry;
-    else
-      path += "/" + entry;
-  }
+  if (!name.empty() && (name[0] == '/' || name[0] == '\\')) path = "/";
+  for (const std::string& p : parts)
+    if (!p.empty()) path = Join(path, MatchEntry(path, p));
   return path;
 }
 
