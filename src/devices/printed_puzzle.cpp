@@ -77,6 +77,7 @@ void PrintPuzzle() {
   PrintReport report = PrinterEndJob();
   ShowInfo1("");
   if (!report.ok || !report.message.empty()) {
+    ClearPromptArea();  // the legends make way for the report, as a dialog's prompt would
     ReportAndWait(report.message, !report.ok);
     DrawLegends();
   }

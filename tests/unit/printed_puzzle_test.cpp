@@ -1,12 +1,24 @@
 // The bytes of the printed puzzle, built from the puzzle grid.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "devices/printed_puzzle.h"
+#include "platform/font_data.h"
+#include "platform/printer_port.h"
 #include "puzzle/puzzle_grid.h"
+#include "screen/screen_layout.h"
+#include "support/headless_run.h"
+#include "support/recording_host.h"
+#include "working_screen_fixture.h"
 
 namespace {
 
@@ -162,6 +174,78 @@ TEST(PrintedPuzzle, LeavesThePuzzleUnchanged) {
   PuzzleGridRecord before = PuzzleGrid;
   PrintedPuzzleBytes();
   EXPECT_EQ(std::memcmp(&before, &PuzzleGrid, sizeof before), 0);
+}
+
+// ---- The command: the screen around the print ----
+
+// True when page 0 shows text in the 8 x 8 font at (x, y) in colour ink on colour paper.
+bool PageShows(const uint8_t (&page)[ScreenHeight][ScreenWidth], int x, int y, const std::string& text, int ink,
+               int paper) {
+  for (size_t i = 0; i < text.size(); ++i)
+    for (int row = 0; row < 8; ++row)
+      for (int col = 0; col < 8; ++col) {
+        bool set = Font8x8[uint8_t(text[i])][row] & (0x80 >> col);
+        if (page[y + row][x + 8 * int(i) + col] != (set ? ink : paper)) return false;
+      }
+  return true;
+}
+
+// A spooler whose lp waits, once started, until the test lets it go: meanwhile the test
+// looks at the screen that the program shows during the print.
+struct PrintCommand : testing::Test {
+  RecordingHostScope scope;
+  std::string dir, oldPath;
+  void SetUp() override {
+    OpenTestScreen(5, 5);
+    TheHost = &scope.host;
+    char pattern[] = "/tmp/plorin-print-XXXXXX";
+    dir = mkdtemp(pattern);
+    oldPath = std::getenv("PATH");
+    mkdir((dir + "/bin").c_str(), 0755);
+    Script("lpstat", "case \"$1\" in -r) echo 'scheduler is running';; -d) echo 'system default destination: Desk';; esac\n");
+    Script("lp", ": > " + dir + "/started\ni=0\nwhile [ ! -e " + dir + "/go ] && [ $i -lt 600 ]; do /bin/sleep 0.05; i=$((i+1)); done\n");
+    setenv("PATH", (dir + "/bin").c_str(), 1);
+    PrinterDestination = "lp";
+  }
+  void TearDown() override {
+    PrinterDestination = "";
+    setenv("PATH", oldPath.c_str(), 1);
+    std::system(("rm -rf " + dir).c_str());
+  }
+  void Script(const std::string& name, const std::string& body) {
+    std::string file = dir + "/bin/" + name;
+    std::ofstream(file) << "#!/bin/sh\n" << body;
+    chmod(file.c_str(), 0755);
+  }
+};
+
+TEST_F(PrintCommand, ShowsPrintingWhileItPrintsThenTheReport) {
+  PuzzleGrid.Letters[1][1] = 'A';
+  HostKeyPressed(0x2D, 'x');  // the answer to the report
+  int pointerCounter = Pc.PointerCounter;
+  static uint8_t during[ScreenHeight][ScreenWidth];
+  bool seen = false;
+  std::thread watcher([&] {
+    for (int tenth = 0; tenth < 300 && !seen; ++tenth) {
+      if (access((dir + "/started").c_str(), F_OK) == 0) {
+        std::memcpy(during, Pc.Pages[0], sizeof during);
+        seen = true;
+      } else {
+        timespec pause{0, 100 * 1000000};
+        nanosleep(&pause, nullptr);
+      }
+    }
+    std::ofstream(dir + "/go") << "";
+  });
+  PrintPuzzle();
+  watcher.join();
+  ASSERT_TRUE(seen) << "the spooler was never started";
+  EXPECT_TRUE(PageShows(during, 450, 320, "Printing ... ", 10, 1));
+  EXPECT_EQ(ColoursIn(450, 320, 639, 328), Bit(1)) << "InfoLine1 empty afterwards";
+  EXPECT_TRUE(Pc.Keys.empty()) << "the report took its key";
+  EXPECT_EQ(Pc.Pages[0][300][540], 6) << "the legends are drawn again";
+  EXPECT_EQ(Pc.PointerCounter, pointerCounter);
+  EXPECT_EQ(PuzzleGrid.Letters[1][1], 'A');
 }
 
 }  // namespace
