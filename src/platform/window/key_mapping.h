@@ -1,0 +1,65 @@
+// From SDL keyboard events to the BIOS key presses of the emulated PC: US-layout scan codes
+// of the 101-key keyboard, characters in code page 437. Pure functions and one small state
+// record, so the whole mapping can be checked without a window.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+
+// Code page 437 code of a Unicode character, or -1 when it has none. Only printable
+// characters count: controls give -1.
+int UnicodeToCp437(uint32_t codePoint);
+
+// The Unicode characters of UTF-8 text; a malformed byte is skipped.
+std::vector<uint32_t> DecodeUtf8(const std::string& text);
+
+// Scan code of the US-layout key that types this code page 437 character, 0 for none.
+uint8_t UsScanOfChar(uint8_t ch);
+
+// What one key-down means to the BIOS, before any text event is seen.
+enum class KeyRole {
+  Ignore,  // modifiers and lock keys: no press and no effect on pairing
+  Text,    // a character key: its character comes from the text event that belongs to it
+  Press,   // a press given at once (press field)
+  Nothing  // a key the BIOS reports nothing for (Alt+Tab, F11, Win+anything)
+};
+
+struct KeyDownMeaning {
+  KeyRole role;
+  KeyPress press;  // Text: scan code, character the US layout gives; Press: the press itself
+  bool eatsText;   // a text event of this key that may follow is its own and must be dropped
+};
+
+KeyDownMeaning MapKeyDown(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod);
+
+// Pairs key-downs with their text events. The text of a key may come before or after its
+// key-down (input methods), a dead key gives a key-down without text, and an input method
+// may swallow the key-down of the text it sends; whatever is left unpaired for PairWindowMs
+// is settled by itself.
+constexpr uint32_t PairWindowMs = 40;
+
+struct KeyPairing {
+  bool keyWaiting = false;  // a Text key-down waiting for its text
+  KeyPress key{};
+  uint32_t keyTime = 0;
+  bool textWaiting = false;  // a one-character text waiting for its key-down
+  uint32_t text = 0;         // its code point
+  uint32_t textTime = 0;
+  bool eating = false;  // the last key-down's own text is to be dropped
+  uint32_t eatTime = 0;
+};
+
+void PairKeyDown(KeyPairing& p, SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod,
+                 uint32_t time, std::vector<KeyPress>& out);
+void PairText(KeyPairing& p, const std::string& utf8, uint32_t time, std::vector<KeyPress>& out);
+// Settles whatever has waited PairWindowMs by now.
+void PairExpire(KeyPairing& p, uint32_t now, std::vector<KeyPress>& out);
+// True while something waits; then PairDeadline is when it will be settled.
+bool PairBusy(const KeyPairing& p);
+uint32_t PairDeadline(const KeyPairing& p);
+// Focus lost: every half-seen key is forgotten.
+void PairReset(KeyPairing& p);

@@ -1,0 +1,84 @@
+// The window host: the emulated PC's monitor, mouse, keyboard and speaker on SDL2.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/window/audio.h"
+#include "platform/window/key_mapping.h"
+
+// Where the 640 x 350 picture goes: a 4:3 rectangle, letterboxed, in the renderer's output
+// pixels; the window's own size (in points, which differ from pixels on high-DPI displays)
+// maps pointer positions.
+struct PictureGeometry {
+  int outW = 640, outH = 480;  // renderer output, pixels
+  int winW = 640, winH = 480;  // window, points
+  SDL_Rect dst{0, 0, 640, 480};
+};
+
+PictureGeometry FitPicture(int outW, int outH, int winW, int winH);
+// A window point to the screen pixel under it, clamped to the screen.
+void WindowToScreen(const PictureGeometry& g, int wx, int wy, int* sx, int* sy);
+// The window point at the middle of a screen pixel.
+void ScreenToWindow(const PictureGeometry& g, int sx, int sy, int* wx, int* wy);
+// Integer factors of the sharp nearest-neighbour step: the smallest that reach the
+// destination size, so the smooth final step only shrinks a little.
+void SharpFactors(const SDL_Rect& dst, int maxTexture, int* fx, int* fy);
+// The first window size: the largest 4:3 size within the area.
+void LargestFourThree(int areaW, int areaH, int* w, int* h);
+
+struct WindowHost final : Host {
+  WindowHost();
+  ~WindowHost() override;
+  bool OpenScreen() override;
+  void CloseScreen() override;
+  bool MousePresent() override;
+  void Poll() override;
+  void WaitForKey() override;
+  void PointerMoved() override;
+  void Tone(int hz, int ms) override;
+  void Delay(int ms) override;
+
+ private:
+  void Pump(int maxWaitMs);
+  bool TakeEvents(const SDL_Event* first = nullptr);
+  void HandleEvent(const SDL_Event& e);
+  void HandleKeyDown(const SDL_KeyboardEvent& k);
+  void HandleMotion(const SDL_MouseMotionEvent& m);
+  void HandleWindowEvent(const SDL_WindowEvent& w);
+  void SettleKeys();
+  bool PresentIfDue();
+  void Present();
+  void UpdateGeometry();
+  void FitWindowToDesktop();
+  void EnsureAudio();
+  void DestroyTextures();
+  void SetRelative(bool on);
+
+  bool video_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* picture_ = nullptr;  // 640 x 350, the composed picture
+  SDL_Texture* sharp_ = nullptr;    // the picture enlarged by whole factors
+  int sharpFx_ = 0, sharpFy_ = 0;
+  int maxTexture_ = 4096;
+  std::vector<uint32_t> rgb_;
+  PictureGeometry geometry_;
+  uint64_t shownVersion_ = 0;
+  bool redraw_ = true;
+  uint32_t lastPresent_ = 0;
+  bool fullscreen_ = false;
+  // Where the system pointer cannot be moved (Wayland), the emulated pointer leads and
+  // follows relative motion; fractions of a screen pixel are kept here.
+  bool pointerLeads_ = false;
+  bool relative_ = false;
+  double fracX_ = 0, fracY_ = 0;
+  std::deque<SDL_Event> held_;  // events held back to the next poll
+  KeyPairing pairing_;
+  std::vector<KeyPress> keys_;
+  bool audioTried_ = false;
+  SpeakerDevice speaker_;
+};

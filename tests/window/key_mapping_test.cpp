@@ -1,0 +1,205 @@
+// SDL key events to BIOS key presses (scan code, code page 437 character), and the pairing
+// of key-downs with their text events.
+#include "platform/window/key_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One host event: a key-down, a text, a pause with nothing (the pairing settles), or focus
+// lost.
+struct HostEvent {
+  enum Kind { Down, Text, Idle, FocusLost } kind;
+  SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN;
+  SDL_Keycode keycode = 0;
+  uint16_t mod = 0;
+  std::string text;
+  uint32_t time = 0;
+};
+
+HostEvent Down(SDL_Scancode s, SDL_Keycode k, uint16_t mod = 0, uint32_t t = 1000) {
+  return {HostEvent::Down, s, k, mod, "", t};
+}
+HostEvent Text(const std::string& text, uint32_t t = 1000) {
+  return {HostEvent::Text, SDL_SCANCODE_UNKNOWN, 0, 0, text, t};
+}
+HostEvent Idle(uint32_t t) { return {HostEvent::Idle, SDL_SCANCODE_UNKNOWN, 0, 0, "", t}; }
+HostEvent FocusLost() { return {HostEvent::FocusLost, SDL_SCANCODE_UNKNOWN, 0, 0, "", 0}; }
+
+// Runs the events through the pairing, then lets a long pause pass.
+std::vector<KeyPress> Feed(const std::vector<HostEvent>& events) {
+  KeyPairing p;
+  std::vector<KeyPress> out;
+  uint32_t last = 0;
+  for (const HostEvent& e : events) {
+    switch (e.kind) {
+      case HostEvent::Down: PairKeyDown(p, e.scancode, e.keycode, e.mod, e.time, out); break;
+      case HostEvent::Text: PairText(p, e.text, e.time, out); break;
+      case HostEvent::Idle: PairExpire(p, e.time, out); break;
+      case HostEvent::FocusLost: PairReset(p); break;
+    }
+    last = std::max(last, e.time);
+  }
+  PairExpire(p, last + 10 * PairWindowMs, out);
+  EXPECT_FALSE(PairBusy(p));
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::vector<HostEvent> events;
+  std::vector<KeyPress> presses;
+};
+
+std::string Show(const std::vector<KeyPress>& keys) {
+  std::string s;
+  char buf[16];
+  for (const KeyPress& k : keys) {
+    std::snprintf(buf, sizeof buf, "(%02X,%02X) ", k.scan, k.ch);
+    s += buf;
+  }
+  return s.empty() ? "none" : s;
+}
+
+constexpr uint16_t Shift = KMOD_LSHIFT, Ctrl = KMOD_LCTRL, Alt = KMOD_LALT, AltGr = KMOD_RALT,
+                   Num = KMOD_NUM, Win = KMOD_LGUI;
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      // Letters: the scan code is the key's; Shift, Ctrl and Alt as the BIOS gives them.
+      {"a", {Down(SDL_SCANCODE_A, 'a'), Text("a")}, {{0x1E, 'a'}}},
+      {"Shift+A", {Down(SDL_SCANCODE_A, 'a', Shift), Text("A")}, {{0x1E, 'A'}}},
+      {"Ctrl+A", {Down(SDL_SCANCODE_A, 'a', Ctrl)}, {{0x1E, 0x01}}},
+      {"Ctrl+Z", {Down(SDL_SCANCODE_Z, 'z', Ctrl)}, {{0x2C, 0x1A}}},
+      {"Alt+A, its text dropped", {Down(SDL_SCANCODE_A, 'a', Alt), Text("a")}, {{0x1E, 0x00}}},
+      {"Alt+N", {Down(SDL_SCANCODE_N, 'n', Alt)}, {{0x31, 0x00}}},
+      {"Ctrl+letter follows the layout's letter (AZERTY A on the Q key)",
+       {Down(SDL_SCANCODE_Q, 'a', Ctrl)}, {{0x10, 0x01}}},
+      {"Ctrl+1 gives nothing, its text neither", {Down(SDL_SCANCODE_1, '1', Ctrl), Text("1")}, {}},
+      {"Ctrl+2 gives NUL", {Down(SDL_SCANCODE_2, '2', Ctrl)}, {{0x03, 0x00}}},
+      {"Alt+1", {Down(SDL_SCANCODE_1, '1', Alt), Text("1")}, {{0x78, 0x00}}},
+      {"space", {Down(SDL_SCANCODE_SPACE, ' '), Text(" ")}, {{0x39, ' '}}},
+      {"digit", {Down(SDL_SCANCODE_7, '7'), Text("7")}, {{0x08, '7'}}},
+      {"Shift+/ gives ?", {Down(SDL_SCANCODE_SLASH, '/', Shift), Text("?")}, {{0x35, '?'}}},
+      // Control keys.
+      {"Enter", {Down(SDL_SCANCODE_RETURN, SDLK_RETURN)}, {{0x1C, 13}}},
+      {"Ctrl+Enter", {Down(SDL_SCANCODE_RETURN, SDLK_RETURN, Ctrl)}, {{0x1C, 10}}},
+      {"keypad Enter", {Down(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, Num)}, {{0x1C, 13}}},
+      {"Esc", {Down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE)}, {{0x01, 27}}},
+      {"Backspace", {Down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE)}, {{0x0E, 8}}},
+      {"Ctrl+Backspace", {Down(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, Ctrl)}, {{0x0E, 0x7F}}},
+      {"Tab", {Down(SDL_SCANCODE_TAB, SDLK_TAB)}, {{0x0F, 9}}},
+      {"Shift+Tab", {Down(SDL_SCANCODE_TAB, SDLK_TAB, Shift)}, {{0x0F, 0}}},
+      {"Alt+Tab never reaches the program", {Down(SDL_SCANCODE_TAB, SDLK_TAB, Alt)}, {}},
+      {"Win+E never reaches the program", {Down(SDL_SCANCODE_E, 'e', Win), Text("e")}, {}},
+      {"Ctrl+Break", {Down(SDL_SCANCODE_PAUSE, SDLK_PAUSE, Ctrl)}, {{0x00, 0x00}}},
+      // Grey arrows and editing keys: character 0.
+      {"Up", {Down(SDL_SCANCODE_UP, SDLK_UP)}, {{0x48, 0}}},
+      {"Down", {Down(SDL_SCANCODE_DOWN, SDLK_DOWN)}, {{0x50, 0}}},
+      {"Left", {Down(SDL_SCANCODE_LEFT, SDLK_LEFT)}, {{0x4B, 0}}},
+      {"Right", {Down(SDL_SCANCODE_RIGHT, SDLK_RIGHT, Num)}, {{0x4D, 0}}},
+      {"Home", {Down(SDL_SCANCODE_HOME, SDLK_HOME)}, {{0x47, 0}}},
+      {"End", {Down(SDL_SCANCODE_END, SDLK_END)}, {{0x4F, 0}}},
+      {"PgUp", {Down(SDL_SCANCODE_PAGEUP, SDLK_PAGEUP)}, {{0x49, 0}}},
+      {"PgDn", {Down(SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN)}, {{0x51, 0}}},
+      {"Ins", {Down(SDL_SCANCODE_INSERT, SDLK_INSERT)}, {{0x52, 0}}},
+      {"Del", {Down(SDL_SCANCODE_DELETE, SDLK_DELETE)}, {{0x53, 0}}},
+      {"Shift+Up is Up", {Down(SDL_SCANCODE_UP, SDLK_UP, Shift)}, {{0x48, 0}}},
+      {"Ctrl+Left", {Down(SDL_SCANCODE_LEFT, SDLK_LEFT, Ctrl)}, {{0x73, 0}}},
+      {"Ctrl+Home", {Down(SDL_SCANCODE_HOME, SDLK_HOME, Ctrl)}, {{0x77, 0}}},
+      // Keypad: Num Lock on gives the digit with the scan code of the key it shares.
+      {"KP8 Num Lock on", {Down(SDL_SCANCODE_KP_8, SDLK_KP_8, Num), Text("8")}, {{0x48, '8'}}},
+      {"KP0 Num Lock on", {Down(SDL_SCANCODE_KP_0, SDLK_KP_0, Num), Text("0")}, {{0x52, '0'}}},
+      {"KP. Num Lock on", {Down(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, Num), Text(".")}, {{0x53, '.'}}},
+      {"KP5 Num Lock on", {Down(SDL_SCANCODE_KP_5, SDLK_KP_5, Num), Text("5")}, {{0x4C, '5'}}},
+      {"KP8 Num Lock off", {Down(SDL_SCANCODE_KP_8, SDLK_KP_8)}, {{0x48, 0}}},
+      {"KP0 Num Lock off", {Down(SDL_SCANCODE_KP_0, SDLK_KP_0)}, {{0x52, 0}}},
+      {"KP. Num Lock off", {Down(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD)}, {{0x53, 0}}},
+      {"Shift+KP8 Num Lock on", {Down(SDL_SCANCODE_KP_8, SDLK_KP_8, Num | Shift)}, {{0x48, 0}}},
+      {"KP*", {Down(SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, Num), Text("*")}, {{0x37, '*'}}},
+      // Function keys.
+      {"F1", {Down(SDL_SCANCODE_F1, SDLK_F1)}, {{0x3B, 0}}},
+      {"F10", {Down(SDL_SCANCODE_F10, SDLK_F10)}, {{0x44, 0}}},
+      {"Shift+F1", {Down(SDL_SCANCODE_F1, SDLK_F1, Shift)}, {{0x54, 0}}},
+      {"Ctrl+F10", {Down(SDL_SCANCODE_F10, SDLK_F10, Ctrl)}, {{0x67, 0}}},
+      {"Alt+F2", {Down(SDL_SCANCODE_F2, SDLK_F2, Alt)}, {{0x69, 0}}},
+      {"F11 is not reported", {Down(SDL_SCANCODE_F11, SDLK_F11)}, {}},
+      // Modifier keys alone give nothing.
+      {"Shift alone", {Down(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, Shift)}, {}},
+      // Text typed on other layouts arrives as its code page 437 character.
+      {"French é on the 2 key", {Down(SDL_SCANCODE_2, 0xE9), Text("\xC3\xA9")}, {{0x03, 0x82}}},
+      {"German ß on the - key", {Down(SDL_SCANCODE_MINUS, 0xDF), Text("\xC3\x9F")}, {{0x0C, 0xE1}}},
+      {"Greek alpha on the A key", {Down(SDL_SCANCODE_A, 0x3B1), Text("\xCE\xB1")}, {{0x1E, 0xE0}}},
+      {"euro sign has no code: dropped", {Down(SDL_SCANCODE_E, 'e', AltGr), Text("\xE2\x82\xAC")}, {}},
+      {"AltGr+Q gives @ (German)", {Down(SDL_SCANCODE_Q, 'q', AltGr), Text("@")}, {{0x10, '@'}}},
+      // Order and loss of events.
+      {"text before its key-down", {Text("x", 1000), Down(SDL_SCANCODE_X, 'x', 0, 1001)}, {{0x2D, 'x'}}},
+      {"text a little after its key-down", {Down(SDL_SCANCODE_X, 'x', 0, 1000), Text("x", 1020)}, {{0x2D, 'x'}}},
+      {"modifier between text and its key-down",
+       {Text("A", 1000), Down(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, Shift, 1000),
+        Down(SDL_SCANCODE_A, 'a', Shift, 1001)},
+       {{0x1E, 'A'}}},
+      {"dead key, then the letter: one press",
+       {Down(SDL_SCANCODE_GRAVE, '^', 0, 1000), Down(SDL_SCANCODE_E, 'e', 0, 1300), Text("\xC3\xAA", 1300)},
+       {{0x12, 0x88}}},
+      {"dead key alone, then a pause: nothing", {Down(SDL_SCANCODE_GRAVE, '^', 0, 1000), Idle(2000)}, {}},
+      {"the input method swallowed the letter's key-down: text alone, no US key for it",
+       {Down(SDL_SCANCODE_APOSTROPHE, '\'', 0, 1000), Text("\xC3\xA9", 1400)}, {{0x00, 0x82}}},
+      {"text alone gets the US scan code of its character", {Text("a", 1000), Idle(1100)}, {{0x1E, 'a'}}},
+      {"input method commits several characters", {Text("ab")}, {{0x1E, 'a'}, {0x30, 'b'}}},
+      {"key repeat gives further presses",
+       {Down(SDL_SCANCODE_K, 'k', 0, 1000), Text("k", 1000), Down(SDL_SCANCODE_K, 'k', 0, 1030),
+        Text("k", 1030), Down(SDL_SCANCODE_K, 'k', 0, 1060), Text("k", 1060)},
+       {{0x25, 'k'}, {0x25, 'k'}, {0x25, 'k'}}},
+      {"a text waiting is given before a following arrow",
+       {Text("\xC3\xA9", 1000), Down(SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 1005)}, {{0x00, 0x82}, {0x4B, 0}}},
+      {"focus lost forgets a half-seen text", {Text("\xC3\xA9", 1000), FocusLost()}, {}},
+      {"focus lost forgets a key-down still waiting for its text",
+       {Down(SDL_SCANCODE_E, 'e', 0, 1000), FocusLost(), Text("\xC3\xA9", 1010)}, {{0x00, 0x82}}},
+  };
+  return cases;
+}
+
+TEST(KeyMapping, HostKeyEventsGiveBiosPresses) {
+  for (const Case& c : Cases()) {
+    std::vector<KeyPress> got = Feed(c.events);
+    EXPECT_EQ(Show(got), Show(c.presses)) << c.name;
+  }
+}
+
+TEST(KeyMapping, UnicodeToCodePage437) {
+  struct {
+    uint32_t cp;
+    int code;
+  } table[] = {
+      {'A', 0x41},     {'~', 0x7E},     {0x00E9, 0x82},  {0x00DF, 0xE1}, {0x03B2, 0xE1},
+      {0x03B1, 0xE0},  {0x00C7, 0x80},  {0x00A0, 0xFF},  {0x2588, 0xDB}, {0x00BD, 0xAB},
+      {0x03A9, 0xEA},  {0x2302, 0x7F},  {0x20AC, -1},    {0x0007, -1},   {0x007F, -1},
+      {0x0000, -1},    {0x1F600, -1},
+  };
+  for (auto& t : table) EXPECT_EQ(UnicodeToCp437(t.cp), t.code) << std::hex << t.cp;
+}
+
+TEST(KeyMapping, UsScanCodesOfTypedCharacters) {
+  EXPECT_EQ(UsScanOfChar('a'), 0x1E);
+  EXPECT_EQ(UsScanOfChar('A'), 0x1E);
+  EXPECT_EQ(UsScanOfChar('!'), 0x02);
+  EXPECT_EQ(UsScanOfChar(' '), 0x39);
+  EXPECT_EQ(UsScanOfChar('?'), 0x35);
+  EXPECT_EQ(UsScanOfChar(0x82), 0x00);
+}
+
+TEST(KeyMapping, Utf8DecodingSkipsMalformedBytes) {
+  EXPECT_EQ(DecodeUtf8("a\xE2\x82\xAC" "b"), (std::vector<uint32_t>{'a', 0x20AC, 'b'}));
+  EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80"), (std::vector<uint32_t>{0x1F600}));
+  EXPECT_EQ(DecodeUtf8("a\xC3"), (std::vector<uint32_t>{'a'}));
+  EXPECT_EQ(DecodeUtf8("\xC3" "b"), (std::vector<uint32_t>{'b'}));
+  EXPECT_EQ(DecodeUtf8("\xFF" "c"), (std::vector<uint32_t>{'c'}));
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// Where the 640 x 350 picture sits in the window, and pointer positions both ways.
+#include <gtest/gtest.h>
+
+#include "platform/window/window_host.h"
+
+namespace {
+
+TEST(PictureGeometry, FourToThreeLetterboxed) {
+  PictureGeometry g = FitPicture(1000, 600, 1000, 600);  // wide window: bars left and right
+  EXPECT_EQ(g.dst.x, 100);
+  EXPECT_EQ(g.dst.y, 0);
+  EXPECT_EQ(g.dst.w, 800);
+  EXPECT_EQ(g.dst.h, 600);
+  g = FitPicture(800, 900, 800, 900);  // tall window: bars above and below
+  EXPECT_EQ(g.dst.x, 0);
+  EXPECT_EQ(g.dst.y, 150);
+  EXPECT_EQ(g.dst.w, 800);
+  EXPECT_EQ(g.dst.h, 600);
+}
+
+TEST(PictureGeometry, PointerMapsToTheScreenPixelUnderIt) {
+  PictureGeometry g = FitPicture(1024, 768, 1024, 768);
+  int sx, sy;
+  WindowToScreen(g, 0, 0, &sx, &sy);
+  EXPECT_EQ(sx, 0);
+  EXPECT_EQ(sy, 0);
+  WindowToScreen(g, 1023, 767, &sx, &sy);
+  EXPECT_EQ(sx, 639);
+  EXPECT_EQ(sy, 349);
+  // Square (1, 1)'s pixel (11, 15): 1.6 window pixels wide, 2.19 high.
+  WindowToScreen(g, 18, 34, &sx, &sy);
+  EXPECT_EQ(sx, 11);
+  EXPECT_EQ(sy, 15);
+  // In the bars the pointer stays at the picture's edge.
+  g = FitPicture(1000, 600, 1000, 600);
+  WindowToScreen(g, 20, 300, &sx, &sy);
+  EXPECT_EQ(sx, 0);
+  WindowToScreen(g, 990, 300, &sx, &sy);
+  EXPECT_EQ(sx, 639);
+}
+
+TEST(PictureGeometry, ProgramPositionsComeBackUnchanged) {
+  struct {
+    int outW, outH, winW, winH;
+  } windows[] = {
+      {640, 480, 640, 480},  {1024, 768, 1024, 768}, {1000, 600, 1000, 600},
+      {777, 1001, 777, 1001}, {2048, 1536, 1024, 768},  // high DPI: two pixels per point
+      {2560, 1440, 1280, 720},
+  };
+  for (auto& w : windows) {
+    PictureGeometry g = FitPicture(w.outW, w.outH, w.winW, w.winH);
+    int bad = 0;
+    for (int y = 0; y < ScreenHeight; y++)
+      for (int x = 0; x < ScreenWidth; x++) {
+        int wx, wy, sx, sy;
+        ScreenToWindow(g, x, y, &wx, &wy);
+        WindowToScreen(g, wx, wy, &sx, &sy);
+        if (sx != x || sy != y) bad++;
+      }
+    EXPECT_EQ(bad, 0) << w.outW << "x" << w.outH << " in " << w.winW << "x" << w.winH;
+  }
+}
+
+TEST(PictureGeometry, SharpStepReachesTheDestination) {
+  int fx, fy;
+  SharpFactors({0, 0, 1024, 768}, 8192, &fx, &fy);
+  EXPECT_EQ(fx, 2);
+  EXPECT_EQ(fy, 3);
+  SharpFactors({0, 0, 1920, 1440}, 8192, &fx, &fy);  // an exact multiple needs no smoothing
+  EXPECT_EQ(fx, 3);
+  EXPECT_EQ(fy, 5);
+  SharpFactors({0, 0, 320, 240}, 8192, &fx, &fy);
+  EXPECT_EQ(fx, 1);
+  EXPECT_EQ(fy, 1);
+  SharpFactors({0, 0, 7680, 5760}, 4096, &fx, &fy);  // kept within the renderer's limit
+  EXPECT_EQ(fx, 6);
+  EXPECT_EQ(fy, 11);
+}
+
+TEST(PictureGeometry, FirstWindowIsTheLargestFourToThree) {
+  int w, h;
+  LargestFourThree(1920, 1050, &w, &h);
+  EXPECT_EQ(w, 1400);
+  EXPECT_EQ(h, 1050);
+  LargestFourThree(1024, 768, &w, &h);
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
+  LargestFourThree(1000, 2000, &w, &h);
+  EXPECT_EQ(w, 1000);
+  EXPECT_EQ(h, 750);
+}
+
+}  // namespace
