@@ -282,18 +282,16 @@ void MenuSide() {
     ReadKeyCode(Loop.scan, Loop.ch);
     MenuKey();
   }
-  bool ran = false;
   if (Loop.buttons == RightButton) {
     uint8_t page = uint8_t(MenuCommand);  // what ShowHelp reports back is not used
     ShowHelp(page);
-    ran = true;
   } else if (Loop.buttons == LeftButton) {
     RunCommand(MenuCommand);
-    ran = MenuCommand != 0;
   }
-  // A key typed while a command or help page ran, and not read by it, is dropped. In an idle
-  // pass nothing is dropped: a key arriving between the two tests would otherwise be lost.
-  if (ran && KeyWaiting()) ReadKeyCode(Loop.scan, Loop.ch);
+  // One waiting key is dropped at the end of every menu-side pass: a key typed while a
+  // command ran, and not read by it, is lost. (The hosts take keys in at mouse polls, so a
+  // key typed while the loop idles arrives at the start of a pass and is read above.)
+  if (KeyWaiting()) ReadKeyCode(Loop.scan, Loop.ch);
 }
 
 }  // namespace
