@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A print spooler of the test's own for the printing test: CUPS with its PDF printer.
 #   cups_test_setup.sh install     installs cups and printer-driver-cups-pdf where missing
-#                                  (exit 2: missing and not root, so the test is skipped)
+#                                  (exit 2: not root, so the test is skipped)
 #   cups_test_setup.sh start DIR   runs a scheduler whose configuration, spool and socket
 #                                  (DIR/cups.sock) are all in DIR, with the queue PLORIN_TEST
 #                                  on cups-pdf as its default destination
@@ -19,11 +19,16 @@ installed() {
 }
 
 install() {
-  installed && return 0
+  # cups-pdf's backend runs only as root, and so must the scheduler that starts it.
   if [ "$(id -u)" -ne 0 ]; then
-    echo "cups and printer-driver-cups-pdf are not installed, and installing them needs root" >&2
+    if installed; then
+      echo "the cups-pdf printer needs a scheduler running as root" >&2
+    else
+      echo "cups and printer-driver-cups-pdf are not installed, and installing them needs root" >&2
+    fi
     exit 2
   fi
+  installed && return 0
   export DEBIAN_FRONTEND=noninteractive
   local packages=(cups cups-client printer-driver-cups-pdf)
   apt-get install -y -q --no-install-recommends "${packages[@]}" ||

@@ -24,7 +24,7 @@ const std::string SetupScript = std::string(PLORIN_FIXTURES) + "/../../scripts/c
 constexpr int WaitLimitSeconds = 60;
 
 int RunScript(const std::string& arguments) {
-  int status = std::system((SetupScript + " " + arguments).c_str());
+  int status = std::system(("bash " + SetupScript + " " + arguments).c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -73,7 +73,7 @@ struct OwnScheduler {
 
 TEST(CupsPrint, PrintoutArrivesFromTheDefaultQueue) {
   int installed = RunScript("install");
-  if (installed == 2) GTEST_SKIP() << "CUPS with cups-pdf is not installed and this user cannot install it";
+  if (installed == 2) GTEST_SKIP() << "needs root: to install cups and printer-driver-cups-pdf, and for cups-pdf's backend";
   ASSERT_EQ(installed, 0) << "installing cups and printer-driver-cups-pdf failed";
 
   OwnScheduler scheduler;
