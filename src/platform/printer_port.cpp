@@ -60,13 +60,13 @@ static bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// Files accumulate the jobs one after another. A device is never created: a missing
-// printer device is a printer that is not there.
 static void CloseRaw() {
   if (RawFd >= 0) close(RawFd);
   RawFd = -1;
 }
 
+// Files accumulate the jobs one after another. A device is never created: a missing
+// printer device is a printer that is not there.
 static bool OpenRaw() {
   if (RawFd >= 0 && RawPath == PrinterDestination) return true;
   CloseRaw();
