@@ -1,6 +1,7 @@
 #include "support/headless_run.h"
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -12,6 +13,19 @@
 #include <sstream>
 
 namespace {
+
+// The runs' working directories go when the test program ends (PLORIN_KEEP_E2E keeps them).
+std::vector<std::string>& RunDirectories() {
+  static std::vector<std::string> dirs;
+  return dirs;
+}
+
+void RemoveRunDirectories() {
+  if (std::getenv("PLORIN_KEEP_E2E")) return;
+  for (const std::string& d : RunDirectories())
+    nftw(d.c_str(), [](const char* path, const struct stat*, int, FTW*) { return std::remove(path); },
+         16, FTW_DEPTH | FTW_PHYS);
+}
 
 void WriteFile(const std::string& path, const std::string& contents) {
   std::ofstream out(path, std::ios::binary);
@@ -37,6 +51,8 @@ HeadlessRun RunHeadless(const std::string& script, const std::vector<std::string
     return run;
   }
   run.dir = dir;
+  if (RunDirectories().empty()) std::atexit(RemoveRunDirectories);
+  RunDirectories().push_back(run.dir);
   for (const auto& [name, contents] : files) WriteFile(run.path(name), contents);
   WriteFile(run.path("script.txt"), script);
 
