@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -139,3 +140,18 @@ bool DosRename(const std::string& from, const std::string& to, std::string& erro
 }
 
 bool DosDelete(const std::string& name) { return ::unlink(DosResolveName(name).c_str()) == 0; }
+
+bool DosReplaceable(const std::string& name, std::string& target) {
+  target = DosResolveName(name);
+  struct stat st;
+  if (lstat(target.c_str(), &st) != 0) return true;
+  if (S_ISLNK(st.st_mode)) {
+    char* real = realpath(target.c_str(), nullptr);
+    if (real) {
+      target = real;
+      std::free(real);
+    }
+    if (stat(target.c_str(), &st) != 0) return true;
+  }
+  return S_ISREG(st.st_mode) && access(target.c_str(), W_OK) == 0;
+}

@@ -20,3 +20,8 @@ bool DosWrite(DosFile& file, const void* data, size_t size, std::string& error);
 bool DosClose(DosFile& file, std::string& error);
 bool DosRename(const std::string& from, const std::string& to, std::string& error);
 bool DosDelete(const std::string& name);
+
+// Where a save under name should go: the host path (a link followed to the file it names),
+// and whether a new file may take its place by renaming. False for an existing entry that
+// is no plain file we may write (a device, a read-only file): that one is written in place.
+bool DosReplaceable(const std::string& name, std::string& target);

@@ -36,7 +36,10 @@ std::string TemporaryName(const std::string& target) {
 // Writes the puzzle under name; the message of the failure when it could not.
 bool WritePuzzleFile(const std::string& name, std::string& failure) {
   std::string text = PuzzleFileText(PuzzleGrid);
-  std::string temporary = TemporaryName(name);
+  std::string target;
+  bool replaceable = DosReplaceable(name, target);
+  // A device or a file we may not replace is written in place (or refused by the system).
+  std::string temporary = replaceable ? TemporaryName(target) : target;
   DosFile file;
   std::string error;
   if (!DosCreate(temporary, file, error)) {
@@ -46,11 +49,11 @@ bool WritePuzzleFile(const std::string& name, std::string& failure) {
   bool written = DosWrite(file, text.data(), text.size(), error);
   bool closed = DosClose(file, error);
   if (!written || !closed) {
-    DosDelete(temporary);
+    if (replaceable) DosDelete(temporary);
     failure = "Cannot write file.";
     return false;
   }
-  if (!DosRename(temporary, name, error)) {
+  if (replaceable && !DosRename(temporary, target, error)) {
     DosDelete(temporary);
     failure = "Cannot create file.";
     return false;

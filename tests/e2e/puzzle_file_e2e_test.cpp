@@ -276,3 +276,40 @@ TEST_F(FullDisk, SaveFailsAndTheOldFileStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device is written in place, never replaced: the full one refuses the write.
+TEST(PuzzleFile, SaveOntoTheFullDeviceFailsAndKeepsTheDevice) {
+  HeadlessRun run = RunHeadless(DialogScript(Work + MenuSide + "key i\ntype /dev/full\nkey Enter\n"
+                                             "snap failed.png\nkey Space\n" + QuitYes));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(RefusalCount(run), 1);
+  EXPECT_TRUE(MessageShown(LoadSnap(run.path("failed.png")), "Cannot write file."));
+  struct stat st;
+  ASSERT_EQ(stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A save under a link's name replaces the file the link names and keeps the link.
+TEST(PuzzleFile, SaveThroughALinkKeepsTheLink) {
+  char folder[] = "/tmp/pflinkXXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string dir = folder;
+  std::ofstream(dir + "/REAL") << "old contents";
+  ASSERT_EQ(symlink("REAL", (dir + "/LINK").c_str()), 0);
+  HeadlessRun run = RunHeadless(DialogScript(Work + MenuSide + "key i\ntype " + dir +
+                                             "/link\nkey Enter\nkey Space\n" + QuitYes));
+  struct stat st;
+  bool link = lstat((dir + "/LINK").c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  std::string contents = ReadFile(dir + "/REAL");
+  std::set<std::string> left = Entries(dir);
+  for (const std::string& n : left) std::remove((dir + "/" + n).c_str());
+  rmdir(folder);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(link);
+  EXPECT_EQ(contents, PuzzleText(21, 21, WorkSquares));
+  EXPECT_EQ(left, (std::set<std::string>{"LINK", "REAL"}));
+}
+
+}  // namespace
