@@ -171,19 +171,30 @@ void WindowHost::CloseScreen() {
 // The desktop always has its pointing device; SDL cannot tell that none is attached.
 bool WindowHost::MousePresent() { return true; }
 
-void WindowHost::Poll() { Pump(IdleWaitMs); }
+void WindowHost::Poll() {
+  Pump(IdleWaitMs, true);
+  unseen_ = 0;  // the program reads the buttons now
+}
+
+// The main loop tests for a key twice a pass and drops what the second test finds. Right
+// after a poll has taken in the input, a key test only looks at the buffer, so a key typed
+// while the program idles lands in a poll and is read by the first test, never dropped;
+// only a key test that comes long after the last intake takes in events itself.
+void WindowHost::KeyTest() {
+  if (Since(lastIntake_) >= 2 * IdleWaitMs) Pump(IdleWaitMs, true);
+}
 
 void WindowHost::WaitForKey() {
-  while (Pc.Keys.empty()) Pump(KeyWaitMs);
+  while (Pc.Keys.empty()) Pump(KeyWaitMs, false);
 }
 
 void WindowHost::Delay(int ms) {
   uint32_t start = SDL_GetTicks();
-  Pump(0);
+  Pump(0, false);
   while (true) {
     uint32_t passed = Since(start);
     if (int64_t(passed) >= ms) break;
-    Pump(int(std::min<int64_t>(ms - int64_t(passed), 10)));
+    Pump(int(std::min<int64_t>(ms - int64_t(passed), 10)), false);
   }
 }
 
@@ -198,7 +209,7 @@ void WindowHost::Tone(int hz, int ms) {
   // The queue holds only what plays within a buffer or two; a full one drains quickly.
   while (!SpeakerQueue(speaker_, hz, ms)) {
     if (Since(start) > 1000) return;
-    Pump(1);
+    Pump(1, false);
   }
   // Return while the last buffer of this tone is still to be rendered, so that a following
   // tone is queued in time and joins without a gap; the caller is held about ms.
@@ -207,7 +218,7 @@ void WindowHost::Tone(int hz, int ms) {
     int64_t over = SpeakerPending(speaker_) - speaker_.bufferSamples;
     if (over <= 0 || Since(start) > limit) break;  // the second test: the device stalled
     int64_t waitMs = over * 1000 / speaker_.voice.rate;
-    Pump(int(std::clamp<int64_t>(waitMs, 1, IdleWaitMs)));
+    Pump(int(std::clamp<int64_t>(waitMs, 1, IdleWaitMs)), false);
   }
 }
 
@@ -238,50 +249,53 @@ void WindowHost::SetRelative(bool on) {
 // changed picture. When there was nothing at all, first waits up to maxWaitMs for the next
 // event. One SDL wait both looks for events and sleeps, so an idle poll costs one pass of
 // the window system's queue.
-void WindowHost::Pump(int maxWaitMs) {
-  if (!held_.empty()) {
-    TakeEvents();
-    PresentIfDue();
-    return;
-  }
+void WindowHost::Pump(int maxWaitMs, bool holdClicks) {
+  holdClicks_ = holdClicks;
+  ReleaseHeldButtons();
   int wait = PresentIfDue() ? 0 : maxWaitMs;
   uint32_t now = SDL_GetTicks();
   if (PairBusy(pairing_)) wait = std::min(wait, std::max(0, int(int32_t(PairDeadline(pairing_) - now))));
   if (window_ && (redraw_ || shownVersion_ != Pc.PictureVersion))
     wait = std::min(wait, std::max(1, int(MinFrameMs) - int(now - lastPresent_)));
+  if (heldUp_) wait = std::min(wait, 1);
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, wait))
-    TakeEvents(&e);
-  else
-    SettleKeys();
-  PresentIfDue();
-}
-
-// A button's release that comes in the same batch as its press is held back to the next
-// poll, so that the program, which reads the button state, sees every click.
-bool WindowHost::TakeEvents(const SDL_Event* first) {
-  uint16_t pressed = 0;
-  bool any = false;
-  auto take = [&](const SDL_Event& e) {
-    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
-      int b = ButtonIndex(e.button.button);
-      if (b >= 0 && e.type == SDL_MOUSEBUTTONUP && (pressed >> b & 1)) return false;
-      if (b >= 0 && e.type == SDL_MOUSEBUTTONDOWN) pressed = uint16_t(pressed | 1u << b);
-    }
+  if (SDL_WaitEventTimeout(&e, wait)) {
     HandleEvent(e);
-    any = true;
-    return true;
-  };
-  while (!held_.empty() && take(held_.front())) held_.pop_front();
-  if (first) {
-    if (!held_.empty() || !take(*first)) held_.push_back(*first);
-  }
-  SDL_Event e;
-  while (held_.empty() && SDL_PollEvent(&e)) {
-    if (!take(e)) held_.push_back(e);
+    while (SDL_PollEvent(&e)) HandleEvent(e);
   }
   SettleKeys();
-  return any || !held_.empty();
+  PresentIfDue();
+  lastIntake_ = SDL_GetTicks();
+}
+
+// A release that comes before any mouse poll has seen its press is held back until one
+// has, so that the program, which reads the button state, sees every click.
+void WindowHost::ButtonEvent(int button, bool down) {
+  uint16_t bit = uint16_t(1u << button);
+  if (down) {
+    if (heldUp_ & bit) HostMouseButton(button, false);  // a second click before the first was seen
+    heldUp_ = uint16_t(heldUp_ & ~bit);
+    HostMouseButton(button, true);
+    unseen_ = uint16_t(unseen_ | bit);
+  } else if (holdClicks_ && (unseen_ & bit)) {
+    heldUp_ = uint16_t(heldUp_ | bit);
+    heldSince_ = SDL_GetTicks();
+  } else {
+    HostMouseButton(button, false);
+  }
+}
+
+void WindowHost::ReleaseHeldButtons() {
+  if (!heldUp_) return;
+  // Outside mouse polls nobody reads the buttons, and nothing is held for long.
+  bool all = !holdClicks_ || Since(heldSince_) > 250;
+  for (int b = 0; b < 3; b++) {
+    uint16_t bit = uint16_t(1u << b);
+    if ((heldUp_ & bit) && (all || !(unseen_ & bit))) {
+      heldUp_ = uint16_t(heldUp_ & ~bit);
+      HostMouseButton(b, false);
+    }
+  }
 }
 
 void WindowHost::SettleKeys() {
@@ -316,7 +330,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
         WindowToScreen(geometry_, e.button.x, e.button.y, &sx, &sy);
         HostMouseMoved(sx, sy);
       }
-      HostMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
+      ButtonEvent(button, e.type == SDL_MOUSEBUTTONDOWN);
       break;
     }
     case SDL_RENDER_TARGETS_RESET:
@@ -362,6 +376,7 @@ void WindowHost::HandleWindowEvent(const SDL_WindowEvent& w) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Nothing stays held behind the user's back.
+      heldUp_ = unseen_ = 0;
       HostReleaseAllButtons();
       PairReset(pairing_);
       SetRelative(false);

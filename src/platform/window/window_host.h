@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/host.h"
@@ -37,14 +36,16 @@ struct WindowHost final : Host {
   void CloseScreen() override;
   bool MousePresent() override;
   void Poll() override;
+  void KeyTest() override;
   void WaitForKey() override;
   void PointerMoved() override;
   void Tone(int hz, int ms) override;
   void Delay(int ms) override;
 
  private:
-  void Pump(int maxWaitMs);
-  bool TakeEvents(const SDL_Event* first = nullptr);
+  void Pump(int maxWaitMs, bool holdClicks);
+  void ButtonEvent(int button, bool down);
+  void ReleaseHeldButtons();
   void HandleEvent(const SDL_Event& e);
   void HandleKeyDown(const SDL_KeyboardEvent& k);
   void HandleMotion(const SDL_MouseMotionEvent& m);
@@ -76,7 +77,11 @@ struct WindowHost final : Host {
   bool pointerLeads_ = false;
   bool relative_ = false;
   double fracX_ = 0, fracY_ = 0;
-  std::deque<SDL_Event> held_;  // events held back to the next poll
+  // Clicks: buttons pressed since the last mouse poll, and releases held back for them.
+  bool holdClicks_ = false;
+  uint16_t unseen_ = 0, heldUp_ = 0;
+  uint32_t heldSince_ = 0;
+  uint32_t lastIntake_ = 0;  // end of the last look at the event queue
   KeyPairing pairing_;
   std::vector<KeyPress> keys_;
   bool audioTried_ = false;
