@@ -332,19 +332,22 @@ TEST_F(WindowUnderXvfb, ClickFillsATypedLetterShowsAndCloseAsksFirst) {
 }
 
 TEST(WindowWithoutDisplay, AbortsWithTheGraphicsMessage) {
-  std::string dir = TempDir();
-  pid_t pid = Spawn({PLORIN_WINDOW_BIN}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
-                    dir + "/out", dir + "/err");
-  ASSERT_GT(pid, 0);
-  int status = WaitExit(pid, 30);
-  if (status == -1) {
-    kill(pid, SIGKILL);
-    WaitExit(pid, 5);
+  // SDL left to choose a driver (it would fall back to one that shows nothing), and X11 asked for.
+  for (const char* driver : {"SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"}) {
+    std::string dir = TempDir();
+    pid_t pid = Spawn({PLORIN_WINDOW_BIN}, {"DISPLAY", "WAYLAND_DISPLAY", driver, "SDL_AUDIODRIVER=dummy"},
+                      dir + "/out", dir + "/err");
+    ASSERT_GT(pid, 0);
+    int status = WaitExit(pid, 30);
+    if (status == -1) {
+      kill(pid, SIGKILL);
+      WaitExit(pid, 5);
+    }
+    EXPECT_NE(status, -1) << driver << ": still running without a display";
+    EXPECT_NE(status, 0) << driver;
+    EXPECT_NE(ReadFile(dir + "/out").find("EGA graphics not available. Aborting program."), std::string::npos)
+        << driver << ": " << ReadFile(dir + "/out") << ReadFile(dir + "/err");
   }
-  EXPECT_NE(status, 0);
-  EXPECT_NE(status, -1) << "still running without a display";
-  EXPECT_NE(ReadFile(dir + "/out").find("EGA graphics not available. Aborting program."), std::string::npos)
-      << ReadFile(dir + "/out") << ReadFile(dir + "/err");
 }
 
 TEST(WindowOptions, UnknownOptionGivesUsage) {

@@ -1,5 +1,7 @@
 #include "platform/window/window_host.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,6 +14,9 @@ namespace {
 constexpr int IdleWaitMs = 4;
 // Least time between two presents, so a stream of pointer motion costs a bounded rate.
 constexpr uint32_t MinFrameMs = 5;
+// SDL's own event pump runs at least this often, for what does not come over the display
+// connection (input method, signals).
+constexpr uint32_t PumpEveryMs = 16;
 // Longest wait of a blocking key read before it looks at the clock again.
 constexpr int KeyWaitMs = 100;
 
@@ -96,6 +101,15 @@ bool WindowHost::OpenScreen() {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (!video_) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Without a display SDL falls back to drivers that show nothing: that is no screen,
+    // unless someone asked for one of them by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !(asked && std::strstr(asked, driver))) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
     video_ = true;
   }
   SDL_Rect area{0, 0, 640, 480};
@@ -127,6 +141,7 @@ bool WindowHost::OpenScreen() {
   SDL_StartTextInput();
   const char* driver = SDL_GetCurrentVideoDriver();
   pointerLeads_ = driver && std::strcmp(driver, "wayland") == 0;
+  connection_ = DisplayConnection(window_);
   redraw_ = true;
   Present();
   return true;
@@ -165,6 +180,7 @@ void WindowHost::CloseScreen() {
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  connection_ = -1;
   fullscreen_ = false;
 }
 
@@ -236,6 +252,7 @@ void WindowHost::PointerMoved() {
   int wx, wy;
   ScreenToWindow(geometry_, Pc.MouseX, Pc.MouseY, &wx, &wy);
   SDL_WarpMouseInWindow(window_, wx, wy);
+  mustPump_ = true;
 }
 
 void WindowHost::SetRelative(bool on) {
@@ -243,6 +260,7 @@ void WindowHost::SetRelative(bool on) {
   relative_ = on;
   SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
   fracX_ = fracY_ = 0;
+  mustPump_ = true;
 }
 
 // Takes in every waiting event, hands settled keys to the keyboard buffer and presents a
@@ -259,13 +277,39 @@ void WindowHost::Pump(int maxWaitMs, bool holdClicks) {
     wait = std::min(wait, std::max(1, int(MinFrameMs) - int(now - lastPresent_)));
   if (heldUp_) wait = std::min(wait, 1);
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, wait)) {
+  if (NextEvent(&e, wait)) {
     HandleEvent(e);
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(e);
   }
   SettleKeys();
   PresentIfDue();
   lastIntake_ = SDL_GetTicks();
+}
+
+// One look at the event queue; with nothing there, a sleep of at most waitMs until the
+// window system sends something. On X11 the sleep is a poll of the display connection, and
+// SDL's pump (a dozen system calls) runs only when the connection has data, after the host
+// talked to the server itself, or every PumpEveryMs; an idle poll costs two system calls.
+bool WindowHost::NextEvent(SDL_Event* e, int waitMs) {
+  auto peep = [e] { return SDL_PeepEvents(e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; };
+  if (connection_ < 0) {
+    SDL_PumpEvents();
+    if (peep()) return true;
+    return waitMs > 0 && SDL_WaitEventTimeout(e, waitMs) == 1;
+  }
+  pollfd p{connection_, POLLIN, 0};
+  if (mustPump_ || Since(lastPump_) >= PumpEveryMs || ::poll(&p, 1, 0) > 0) {
+    SDL_PumpEvents();
+    mustPump_ = false;
+    lastPump_ = SDL_GetTicks();
+  }
+  if (peep()) return true;
+  if (waitMs <= 0) return false;
+  waitMs = std::min<int>(waitMs, PumpEveryMs);
+  if (::poll(&p, 1, waitMs) <= 0) return false;
+  SDL_PumpEvents();
+  lastPump_ = SDL_GetTicks();
+  return peep();
 }
 
 // A release that comes before any mouse poll has seen its press is held back until one
@@ -397,6 +441,7 @@ void WindowHost::HandleKeyDown(const SDL_KeyboardEvent& k) {
     if (!k.repeat && window_) {
       fullscreen_ = !fullscreen_;
       SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      mustPump_ = true;
       UpdateGeometry();
       redraw_ = true;
     }
@@ -474,4 +519,5 @@ void WindowHost::Present() {
   SDL_RenderCopy(renderer_, final, nullptr, &geometry_.dst);
   SDL_RenderPresent(renderer_);
   lastPresent_ = SDL_GetTicks();
+  mustPump_ = true;  // the server's answers may have brought events along
 }

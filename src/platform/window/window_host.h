@@ -29,6 +29,10 @@ void SharpFactors(const SDL_Rect& dst, int maxTexture, int* fx, int* fy);
 // The first window size: the largest 4:3 size within the area.
 void LargestFourThree(int areaW, int areaH, int* w, int* h);
 
+// The file descriptor of the window's X display connection, -1 when it has none (other
+// window systems). Kept apart: the X headers' macros clash with the emulated PC's names.
+int DisplayConnection(SDL_Window* window);
+
 struct WindowHost final : Host {
   WindowHost();
   ~WindowHost() override;
@@ -44,6 +48,7 @@ struct WindowHost final : Host {
 
  private:
   void Pump(int maxWaitMs, bool holdClicks);
+  bool NextEvent(SDL_Event* e, int waitMs);
   void ButtonEvent(int button, bool down);
   void ReleaseHeldButtons();
   void HandleEvent(const SDL_Event& e);
@@ -60,6 +65,9 @@ struct WindowHost final : Host {
   void SetRelative(bool on);
 
   bool video_ = false;
+  int connection_ = -1;  // the X display connection, to sleep on; -1: SDL's own wait
+  bool mustPump_ = true;  // the host talked to the server: events may wait inside Xlib
+  uint32_t lastPump_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;  // 640 x 350, the composed picture
