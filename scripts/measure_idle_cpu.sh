@@ -31,7 +31,7 @@ trap cleanup EXIT
 for n in $(seq 91 139); do
   [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
   exec 3> "$WORK/displayfd"
-  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -displayfd 3 2>"$WORK/xvfb.err" &
+  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -noreset -displayfd 3 2>"$WORK/xvfb.err" &
   XVFB_PID=$!
   exec 3>&-
   for _ in $(seq 100); do [ -s "$WORK/displayfd" ] && break; sleep 0.1; done
@@ -52,7 +52,14 @@ sleep 2
 
 # CPU of all of plorin's threads over the idle time.
 TICKS=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' /proc/"$PLORIN_PID"/stat; }
+cpu() {
+  if [ ! -r /proc/"$PLORIN_PID"/stat ]; then
+    echo "plorin ended early:" >&2
+    cat "$WORK/out" "$WORK/err" >&2
+    exit 1
+  fi
+  awk '{print $14 + $15}' /proc/"$PLORIN_PID"/stat
+}
 A=$(cpu)
 sleep "$SECONDS_IDLE"
 B=$(cpu)

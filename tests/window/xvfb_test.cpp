@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
@@ -110,8 +111,10 @@ struct VirtualDisplay {
       if (stat(lock.c_str(), &st) == 0 || stat(sock.c_str(), &st) == 0) continue;
       int fds[2];
       if (pipe(fds) != 0) return false;
-      // Xvfb writes the display number to the pipe once it accepts connections.
-      pid = Spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+      // Xvfb writes the display number to the pipe once it accepts connections. Without
+      // -noreset it would reset whenever its last client leaves, and refuse connections
+      // while it does.
+      pid = Spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
                    "-displayfd", std::to_string(fds[1])},
                   {}, dir + "/xvfb.out", dir + "/xvfb.err", fds[1]);
       close(fds[1]);
@@ -191,6 +194,7 @@ class WindowUnderXvfb : public ::testing::Test {
       WaitExit(plorin_, 5);
     }
     x_.Stop();
+    if (!HasFailure()) std::filesystem::remove_all(dir_);  // kept for a look when failed
   }
 
   void StartPlorin() {
@@ -302,16 +306,28 @@ TEST_F(WindowUnderXvfb, ClickFillsATypedLetterShowsAndCloseAsksFirst) {
   };
   EXPECT_TRUE(Until(10, [&] { return filled(Shot()); })) << "square (1, 1) not filled; see " << dir_;
 
-  // A letter typed over square (5, 3): origin (79, 35), letter cell (83, 41) to (90, 48).
-  MoveTo(79 + 8, 35 + 12);
+  // Letters typed over squares: the pointer's hot spot at the interior's lower right, so
+  // the pointer does not cover the 8 x 8 letter cell at origin + (4, 6).
+  auto letterIn = [&](const Snap& s, int col, int row) {
+    int x = col * 19 - 16 + 4, y = row * 16 - 13 + 6;
+    return Count(s, x, y, x + 7, y + 7, Rgb::LightCyan);
+  };
+  MoveTo(5 * 19 - 16 + 12, 3 * 16 - 13 + 12);
   Do("type a");
+  EXPECT_TRUE(Until(10, [&] { return letterIn(Shot(), 5, 3) >= 6; })) << "no letter in square (5, 3); see " << dir_;
+  // On the French layout the 2 key types \xC3\xA9: it arrives as its code page 437 character.
+  MoveTo(7 * 19 - 16 + 12, 3 * 16 - 13 + 12);
+  ASSERT_EQ(std::system("setxkbmap fr"), 0);
+  Do("key eacute");
+  ASSERT_EQ(std::system("setxkbmap us"), 0);
+  EXPECT_TRUE(Until(10, [&] { return letterIn(Shot(), 7, 3) >= 6; })) << "no \xC3\xA9 in square (7, 3); see " << dir_;
   MoveTo(630, 345);  // the pointer off the diagram, so it covers nothing there
-  auto lettered = [&](const Snap& s) { return Count(s, 83, 41, 90, 48, Rgb::LightCyan) >= 6; };
-  EXPECT_TRUE(Until(10, [&] { return lettered(Shot()); })) << "no letter in square (5, 3); see " << dir_;
   Snap both = Shot();
   EXPECT_TRUE(filled(both));
-  EXPECT_TRUE(lettered(both));
-  EXPECT_EQ(Count(both, 83, 25, 90, 32, Rgb::LightCyan), 0) << "the letter went into another square";
+  EXPECT_GE(letterIn(both, 5, 3), 6);
+  EXPECT_GE(letterIn(both, 7, 3), 6);
+  EXPECT_EQ(letterIn(both, 5, 2), 0) << "a letter went into another square";
+  EXPECT_EQ(letterIn(both, 6, 3), 0) << "a letter went into another square";
 
   // The close button asks; N keeps the program and its puzzle.
   ASSERT_TRUE(SendCloseRequest(x_.name, window_));
@@ -347,6 +363,7 @@ TEST(WindowWithoutDisplay, AbortsWithTheGraphicsMessage) {
     EXPECT_NE(status, 0) << driver;
     EXPECT_NE(ReadFile(dir + "/out").find("EGA graphics not available. Aborting program."), std::string::npos)
         << driver << ": " << ReadFile(dir + "/out") << ReadFile(dir + "/err");
+    std::filesystem::remove_all(dir);
   }
 }
 
@@ -356,6 +373,7 @@ TEST(WindowOptions, UnknownOptionGivesUsage) {
   ASSERT_GT(pid, 0);
   EXPECT_EQ(WaitExit(pid, 30), 2);
   EXPECT_NE(ReadFile(dir + "/err").find("usage: plorin"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/pc.h"
@@ -100,13 +101,17 @@ bool WindowHost::OpenScreen() {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (!video_) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "plorin: no display: %s\n", SDL_GetError());
+      return false;
+    }
     // Without a display SDL falls back to drivers that show nothing: that is no screen,
     // unless someone asked for one of them by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (invisible && !(asked && std::strstr(asked, driver))) {
+      std::fprintf(stderr, "plorin: no display (SDL offers only its \"%s\" video driver)\n", driver);
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
@@ -119,7 +124,10 @@ bool WindowHost::OpenScreen() {
   LargestFourThree(area.w, area.h, &w, &h);
   window_ = SDL_CreateWindow("PLORIN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (!window_) return false;
+  if (!window_) {
+    std::fprintf(stderr, "plorin: no window: %s\n", SDL_GetError());
+    return false;
+  }
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_) {
@@ -127,6 +135,7 @@ bool WindowHost::OpenScreen() {
                                  ScreenWidth, ScreenHeight);
   }
   if (!picture_) {
+    std::fprintf(stderr, "plorin: no renderer: %s\n", SDL_GetError());
     CloseScreen();
     return false;
   }
