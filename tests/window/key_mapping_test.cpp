@@ -38,10 +38,18 @@ std::vector<KeyPress> Feed(const std::vector<HostEvent>& events) {
   uint32_t last = 0;
   for (const HostEvent& e : events) {
     switch (e.kind) {
-      case HostEvent::Down: PairKeyDown(p, e.scancode, e.keycode, e.mod, e.time, out); break;
-      case HostEvent::Text: PairText(p, e.text, e.time, out); break;
-      case HostEvent::Idle: PairExpire(p, e.time, out); break;
-      case HostEvent::FocusLost: PairReset(p); break;
+      case HostEvent::Down:
+        PairKeyDown(p, e.scancode, e.keycode, e.mod, e.time, out);
+        break;
+      case HostEvent::Text:
+        PairText(p, e.text, e.time, out);
+        break;
+      case HostEvent::Idle:
+        PairExpire(p, e.time, out);
+        break;
+      case HostEvent::FocusLost:
+        PairReset(p);
+        break;
     }
     last = std::max(last, e.time);
   }
@@ -79,7 +87,8 @@ const std::vector<Case>& Cases() {
       {"Alt+A, its text dropped", {Down(SDL_SCANCODE_A, 'a', Alt), Text("a")}, {{0x1E, 0x00}}},
       {"Alt+N", {Down(SDL_SCANCODE_N, 'n', Alt)}, {{0x31, 0x00}}},
       {"Ctrl+letter follows the layout's letter (AZERTY A on the Q key)",
-       {Down(SDL_SCANCODE_Q, 'a', Ctrl)}, {{0x10, 0x01}}},
+       {Down(SDL_SCANCODE_Q, 'a', Ctrl)},
+       {{0x10, 0x01}}},
       {"Ctrl+1 gives nothing, its text neither", {Down(SDL_SCANCODE_1, '1', Ctrl), Text("1")}, {}},
       {"Ctrl+2 gives NUL", {Down(SDL_SCANCODE_2, '2', Ctrl)}, {{0x03, 0x00}}},
       {"Alt+1", {Down(SDL_SCANCODE_1, '1', Alt), Text("1")}, {{0x78, 0x00}}},
@@ -115,11 +124,16 @@ const std::vector<Case>& Cases() {
       // Keypad: Num Lock on gives the digit with the scan code of the key it shares.
       {"KP8 Num Lock on", {Down(SDL_SCANCODE_KP_8, SDLK_KP_8, Num), Text("8")}, {{0x48, '8'}}},
       {"KP0 Num Lock on", {Down(SDL_SCANCODE_KP_0, SDLK_KP_0, Num), Text("0")}, {{0x52, '0'}}},
-      {"KP. Num Lock on", {Down(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, Num), Text(".")}, {{0x53, '.'}}},
+      {"KP. Num Lock on",
+       {Down(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, Num), Text(".")},
+       {{0x53, '.'}}},
       {"KP5 Num Lock on", {Down(SDL_SCANCODE_KP_5, SDLK_KP_5, Num), Text("5")}, {{0x4C, '5'}}},
       {"KP8 Num Lock off", {Down(SDL_SCANCODE_KP_8, SDLK_KP_8)}, {{0x48, 0}}},
       {"KP0 Num Lock off", {Down(SDL_SCANCODE_KP_0, SDLK_KP_0)}, {{0x52, 0}}},
       {"KP. Num Lock off", {Down(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD)}, {{0x53, 0}}},
+      {"KP. Num Lock off, but the system still sends its text",
+       {Down(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD), Text(".")},
+       {{0x53, 0}}},
       {"Shift+KP8 Num Lock on", {Down(SDL_SCANCODE_KP_8, SDLK_KP_8, Num | Shift)}, {{0x48, 0}}},
       {"KP*", {Down(SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, Num), Text("*")}, {{0x37, '*'}}},
       // Function keys.
@@ -135,32 +149,46 @@ const std::vector<Case>& Cases() {
       {"French é on the 2 key", {Down(SDL_SCANCODE_2, 0xE9), Text("\xC3\xA9")}, {{0x03, 0x82}}},
       {"German ß on the - key", {Down(SDL_SCANCODE_MINUS, 0xDF), Text("\xC3\x9F")}, {{0x0C, 0xE1}}},
       {"Greek alpha on the A key", {Down(SDL_SCANCODE_A, 0x3B1), Text("\xCE\xB1")}, {{0x1E, 0xE0}}},
-      {"euro sign has no code: dropped", {Down(SDL_SCANCODE_E, 'e', AltGr), Text("\xE2\x82\xAC")}, {}},
+      {"euro sign has no code: dropped",
+       {Down(SDL_SCANCODE_E, 'e', AltGr), Text("\xE2\x82\xAC")},
+       {}},
       {"AltGr+Q gives @ (German)", {Down(SDL_SCANCODE_Q, 'q', AltGr), Text("@")}, {{0x10, '@'}}},
       // Order and loss of events.
-      {"text before its key-down", {Text("x", 1000), Down(SDL_SCANCODE_X, 'x', 0, 1001)}, {{0x2D, 'x'}}},
-      {"text a little after its key-down", {Down(SDL_SCANCODE_X, 'x', 0, 1000), Text("x", 1020)}, {{0x2D, 'x'}}},
+      {"text before its key-down",
+       {Text("x", 1000), Down(SDL_SCANCODE_X, 'x', 0, 1001)},
+       {{0x2D, 'x'}}},
+      {"text a little after its key-down",
+       {Down(SDL_SCANCODE_X, 'x', 0, 1000), Text("x", 1020)},
+       {{0x2D, 'x'}}},
       {"modifier between text and its key-down",
        {Text("A", 1000), Down(SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, Shift, 1000),
         Down(SDL_SCANCODE_A, 'a', Shift, 1001)},
        {{0x1E, 'A'}}},
       {"dead key, then the letter: one press",
-       {Down(SDL_SCANCODE_GRAVE, '^', 0, 1000), Down(SDL_SCANCODE_E, 'e', 0, 1300), Text("\xC3\xAA", 1300)},
+       {Down(SDL_SCANCODE_GRAVE, '^', 0, 1000), Down(SDL_SCANCODE_E, 'e', 0, 1300),
+        Text("\xC3\xAA", 1300)},
        {{0x12, 0x88}}},
-      {"dead key alone, then a pause: nothing", {Down(SDL_SCANCODE_GRAVE, '^', 0, 1000), Idle(2000)}, {}},
+      {"dead key alone, then a pause: nothing",
+       {Down(SDL_SCANCODE_GRAVE, '^', 0, 1000), Idle(2000)},
+       {}},
       {"the input method swallowed the letter's key-down: text alone, no US key for it",
-       {Down(SDL_SCANCODE_APOSTROPHE, '\'', 0, 1000), Text("\xC3\xA9", 1400)}, {{0x00, 0x82}}},
-      {"text alone gets the US scan code of its character", {Text("a", 1000), Idle(1100)}, {{0x1E, 'a'}}},
+       {Down(SDL_SCANCODE_APOSTROPHE, '\'', 0, 1000), Text("\xC3\xA9", 1400)},
+       {{0x00, 0x82}}},
+      {"text alone gets the US scan code of its character",
+       {Text("a", 1000), Idle(1100)},
+       {{0x1E, 'a'}}},
       {"input method commits several characters", {Text("ab")}, {{0x1E, 'a'}, {0x30, 'b'}}},
       {"key repeat gives further presses",
        {Down(SDL_SCANCODE_K, 'k', 0, 1000), Text("k", 1000), Down(SDL_SCANCODE_K, 'k', 0, 1030),
         Text("k", 1030), Down(SDL_SCANCODE_K, 'k', 0, 1060), Text("k", 1060)},
        {{0x25, 'k'}, {0x25, 'k'}, {0x25, 'k'}}},
       {"a text waiting is given before a following arrow",
-       {Text("\xC3\xA9", 1000), Down(SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 1005)}, {{0x00, 0x82}, {0x4B, 0}}},
+       {Text("\xC3\xA9", 1000), Down(SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 1005)},
+       {{0x00, 0x82}, {0x4B, 0}}},
       {"focus lost forgets a half-seen text", {Text("\xC3\xA9", 1000), FocusLost()}, {}},
       {"focus lost forgets a key-down still waiting for its text",
-       {Down(SDL_SCANCODE_E, 'e', 0, 1000), FocusLost(), Text("\xC3\xA9", 1010)}, {{0x00, 0x82}}},
+       {Down(SDL_SCANCODE_E, 'e', 0, 1000), FocusLost(), Text("\xC3\xA9", 1010)},
+       {{0x00, 0x82}}},
   };
   return cases;
 }
@@ -177,10 +205,10 @@ TEST(KeyMapping, UnicodeToCodePage437) {
     uint32_t cp;
     int code;
   } table[] = {
-      {'A', 0x41},     {'~', 0x7E},     {0x00E9, 0x82},  {0x00DF, 0xE1}, {0x03B2, 0xE1},
-      {0x03B1, 0xE0},  {0x00C7, 0x80},  {0x00A0, 0xFF},  {0x2588, 0xDB}, {0x00BD, 0xAB},
-      {0x03A9, 0xEA},  {0x2302, 0x7F},  {0x20AC, -1},    {0x0007, -1},   {0x007F, -1},
-      {0x0000, -1},    {0x1F600, -1},
+      {'A', 0x41},    {'~', 0x7E},    {0x00E9, 0x82}, {0x00DF, 0xE1}, {0x03B2, 0xE1},
+      {0x03B1, 0xE0}, {0x00C7, 0x80}, {0x00A0, 0xFF}, {0x2588, 0xDB}, {0x00BD, 0xAB},
+      {0x03A9, 0xEA}, {0x2302, 0x7F}, {0x20AC, -1},   {0x0007, -1},   {0x007F, -1},
+      {0x0000, -1},   {0x1F600, -1},
   };
   for (auto& t : table) EXPECT_EQ(UnicodeToCp437(t.cp), t.code) << std::hex << t.cp;
 }
@@ -195,11 +223,17 @@ TEST(KeyMapping, UsScanCodesOfTypedCharacters) {
 }
 
 TEST(KeyMapping, Utf8DecodingSkipsMalformedBytes) {
-  EXPECT_EQ(DecodeUtf8("a\xE2\x82\xAC" "b"), (std::vector<uint32_t>{'a', 0x20AC, 'b'}));
+  EXPECT_EQ(DecodeUtf8("a\xE2\x82\xAC"
+                       "b"),
+            (std::vector<uint32_t>{'a', 0x20AC, 'b'}));
   EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80"), (std::vector<uint32_t>{0x1F600}));
   EXPECT_EQ(DecodeUtf8("a\xC3"), (std::vector<uint32_t>{'a'}));
-  EXPECT_EQ(DecodeUtf8("\xC3" "b"), (std::vector<uint32_t>{'b'}));
-  EXPECT_EQ(DecodeUtf8("\xFF" "c"), (std::vector<uint32_t>{'c'}));
+  EXPECT_EQ(DecodeUtf8("\xC3"
+                       "b"),
+            (std::vector<uint32_t>{'b'}));
+  EXPECT_EQ(DecodeUtf8("\xFF"
+                       "c"),
+            (std::vector<uint32_t>{'c'}));
 }
 
 }  // namespace

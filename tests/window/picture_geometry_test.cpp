@@ -43,8 +43,8 @@ TEST(PictureGeometry, ProgramPositionsComeBackUnchanged) {
   struct {
     int outW, outH, winW, winH;
   } windows[] = {
-      {640, 480, 640, 480},  {1024, 768, 1024, 768}, {1000, 600, 1000, 600},
-      {777, 1001, 777, 1001}, {2048, 1536, 1024, 768},  // high DPI: two pixels per point
+      {640, 480, 640, 480},    {1024, 768, 1024, 768},  {1000, 600, 1000, 600},
+      {777, 1001, 777, 1001},  {2048, 1536, 1024, 768},  // high DPI: two pixels per point
       {2560, 1440, 1280, 720},
   };
   for (auto& w : windows) {

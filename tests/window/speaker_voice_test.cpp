@@ -1,11 +1,11 @@
 // The square-wave voice behind the window's speaker: exact durations, no gap between notes,
 // no click where sound starts or stops.
-#include "platform/window/audio.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "platform/window/audio.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ std::vector<int16_t> Render(SpeakerVoice& v, int n) {
 
 int Peak(const std::vector<int16_t>& s, int from, int to) {
   int peak = 0;
-  for (int i = std::max(from, 0); i < std::min<int>(to, int(s.size())); i++) peak = std::max(peak, std::abs(int(s[i])));
+  for (int i = std::max(from, 0); i < std::min<int>(to, int(s.size())); i++)
+    peak = std::max(peak, std::abs(int(s[i])));
   return peak;
 }
 
@@ -59,7 +60,8 @@ TEST(SpeakerVoice, BackToBackNotesKeepFullLevelAcrossTheJoin) {
   int full = Peak(s, 1000, 4000);
   ASSERT_GT(full, 5000);
   // Every stretch of one period around the join reaches full level: no dip, no gap.
-  for (int at = 4800 - 400; at < 4800 + 400; at += 50) EXPECT_GE(Peak(s, at, at + 184), full - full / 50) << at;
+  for (int at = 4800 - 400; at < 4800 + 400; at += 50)
+    EXPECT_GE(Peak(s, at, at + 184), full - full / 50) << at;
   EXPECT_LT(LastSound(s), 9600);
   EXPECT_GE(LastSound(s), 9600 - 4);
 }

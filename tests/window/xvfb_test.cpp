@@ -3,13 +3,12 @@
 // without any display the program aborts.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -114,8 +113,8 @@ struct VirtualDisplay {
       // Xvfb writes the display number to the pipe once it accepts connections. Without
       // -noreset it would reset whenever its last client leaves, and refuse connections
       // while it does.
-      pid = Spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-                   "-displayfd", std::to_string(fds[1])},
+      pid = Spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten",
+                   "tcp", "-noreset", "-displayfd", std::to_string(fds[1])},
                   {}, dir + "/xvfb.out", dir + "/xvfb.err", fds[1]);
       close(fds[1]);
       std::string got;
@@ -157,8 +156,10 @@ bool SendCloseRequest(const std::string& display, unsigned long window) {
   void* lib = dlopen("libX11.so.6", RTLD_NOW);
   if (!lib) return false;
   auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(lib, "XOpenDisplay"));
-  auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, int)>(dlsym(lib, "XInternAtom"));
-  auto sendEvent = reinterpret_cast<int (*)(Display*, Window, int, long, XEvent*)>(dlsym(lib, "XSendEvent"));
+  auto internAtom =
+      reinterpret_cast<Atom (*)(Display*, const char*, int)>(dlsym(lib, "XInternAtom"));
+  auto sendEvent =
+      reinterpret_cast<int (*)(Display*, Window, int, long, XEvent*)>(dlsym(lib, "XSendEvent"));
   auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(lib, "XFlush"));
   auto closeDisplay = reinterpret_cast<int (*)(Display*)>(dlsym(lib, "XCloseDisplay"));
   bool ok = false;
@@ -198,8 +199,10 @@ class WindowUnderXvfb : public ::testing::Test {
   }
 
   void StartPlorin() {
-    plorin_ = Spawn({PLORIN_WINDOW_BIN}, {"DISPLAY=" + x_.name, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY"},
-                    dir_ + "/plorin.out", dir_ + "/plorin.err");
+    plorin_ = Spawn(
+        {PLORIN_WINDOW_BIN},
+        {"DISPLAY=" + x_.name, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY"},
+        dir_ + "/plorin.out", dir_ + "/plorin.err");
     ASSERT_GT(plorin_, 0);
     bool found = Until(30, [&] {
       std::string ids = Output("xdotool search --name '^PLORIN$' 2>/dev/null");
@@ -248,7 +251,9 @@ class WindowUnderXvfb : public ::testing::Test {
 
   void Do(const std::string& xdotool) { Output("xdotool " + xdotool + " 2>&1"); }
 
-  void MoveTo(int sx, int sy) { Do("mousemove " + std::to_string(RootX(sx)) + " " + std::to_string(RootY(sy))); }
+  void MoveTo(int sx, int sy) {
+    Do("mousemove " + std::to_string(RootX(sx)) + " " + std::to_string(RootY(sy)));
+  }
 
   bool Running() { return WaitExit(plorin_, 0) == -1; }
 
@@ -273,9 +278,11 @@ TEST_F(WindowUnderXvfb, WindowOpensAtTheLargestFourToThreeAndShowsThePicture) {
   });
   ASSERT_TRUE(shown) << "the window shows no picture; see " << dir_;
   // Sharp: nearly every pixel of the picture shows one of the sixteen colours unmixed.
-  const uint32_t ega[] = {Rgb::Black, Rgb::Blue, Rgb::Green, Rgb::Cyan, Rgb::Red, Rgb::Magenta, Rgb::Brown,
-                          Rgb::LightGray, Rgb::DarkGray, Rgb::LightBlue, Rgb::LightGreen, Rgb::LightCyan,
-                          Rgb::LightRed, Rgb::LightMagenta, Rgb::Yellow, Rgb::White, Rgb::BrightRed};
+  const uint32_t ega[] = {Rgb::Black,    Rgb::Blue,         Rgb::Green,      Rgb::Cyan,
+                          Rgb::Red,      Rgb::Magenta,      Rgb::Brown,      Rgb::LightGray,
+                          Rgb::DarkGray, Rgb::LightBlue,    Rgb::LightGreen, Rgb::LightCyan,
+                          Rgb::LightRed, Rgb::LightMagenta, Rgb::Yellow,     Rgb::White,
+                          Rgb::BrightRed};
   int pure = 0, all = 0, blue = 0;
   for (int y = wy_; y < wy_ + wh_; y += 3)
     for (int x = wx_; x < wx_ + ww_; x += 3) {
@@ -304,7 +311,8 @@ TEST_F(WindowUnderXvfb, ClickFillsATypedLetterShowsAndCloseAsksFirst) {
     return Count(s, 4, 4, 17, 14, Rgb::LightCyan) > 10 && Count(s, 4, 4, 17, 14, Rgb::Blue) > 10 &&
            Count(s, 4, 4, 17, 14, Rgb::LightGray) == 0;
   };
-  EXPECT_TRUE(Until(10, [&] { return filled(Shot()); })) << "square (1, 1) not filled; see " << dir_;
+  EXPECT_TRUE(Until(10, [&] { return filled(Shot()); }))
+      << "square (1, 1) not filled; see " << dir_;
 
   // Letters typed over squares: the pointer's hot spot at the interior's lower right, so
   // the pointer does not cover the 8 x 8 letter cell at origin + (4, 6).
@@ -314,13 +322,15 @@ TEST_F(WindowUnderXvfb, ClickFillsATypedLetterShowsAndCloseAsksFirst) {
   };
   MoveTo(5 * 19 - 16 + 12, 3 * 16 - 13 + 12);
   Do("type a");
-  EXPECT_TRUE(Until(10, [&] { return letterIn(Shot(), 5, 3) >= 6; })) << "no letter in square (5, 3); see " << dir_;
+  EXPECT_TRUE(Until(10, [&] { return letterIn(Shot(), 5, 3) >= 6; }))
+      << "no letter in square (5, 3); see " << dir_;
   // On the French layout the 2 key types \xC3\xA9: it arrives as its code page 437 character.
   MoveTo(7 * 19 - 16 + 12, 3 * 16 - 13 + 12);
   ASSERT_EQ(std::system("setxkbmap fr"), 0);
   Do("key eacute");
   ASSERT_EQ(std::system("setxkbmap us"), 0);
-  EXPECT_TRUE(Until(10, [&] { return letterIn(Shot(), 7, 3) >= 6; })) << "no \xC3\xA9 in square (7, 3); see " << dir_;
+  EXPECT_TRUE(Until(10, [&] { return letterIn(Shot(), 7, 3) >= 6; }))
+      << "no \xC3\xA9 in square (7, 3); see " << dir_;
   MoveTo(630, 345);  // the pointer off the diagram, so it covers nothing there
   Snap both = Shot();
   EXPECT_TRUE(filled(both));
@@ -351,8 +361,9 @@ TEST(WindowWithoutDisplay, AbortsWithTheGraphicsMessage) {
   // SDL left to choose a driver (it would fall back to one that shows nothing), and X11 asked for.
   for (const char* driver : {"SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"}) {
     std::string dir = TempDir();
-    pid_t pid = Spawn({PLORIN_WINDOW_BIN}, {"DISPLAY", "WAYLAND_DISPLAY", driver, "SDL_AUDIODRIVER=dummy"},
-                      dir + "/out", dir + "/err");
+    pid_t pid =
+        Spawn({PLORIN_WINDOW_BIN}, {"DISPLAY", "WAYLAND_DISPLAY", driver, "SDL_AUDIODRIVER=dummy"},
+              dir + "/out", dir + "/err");
     ASSERT_GT(pid, 0);
     int status = WaitExit(pid, 30);
     if (status == -1) {
@@ -361,7 +372,8 @@ TEST(WindowWithoutDisplay, AbortsWithTheGraphicsMessage) {
     }
     EXPECT_NE(status, -1) << driver << ": still running without a display";
     EXPECT_NE(status, 0) << driver;
-    EXPECT_NE(ReadFile(dir + "/out").find("EGA graphics not available. Aborting program."), std::string::npos)
+    EXPECT_NE(ReadFile(dir + "/out").find("EGA graphics not available. Aborting program."),
+              std::string::npos)
         << driver << ": " << ReadFile(dir + "/out") << ReadFile(dir + "/err");
     std::filesystem::remove_all(dir);
   }

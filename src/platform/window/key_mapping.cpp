@@ -40,8 +40,8 @@ struct CharKey {
   SDL_Scancode scancode;
   uint8_t scan;
   char lower, upper;
-  int ctrl;      // character with Ctrl, -1 when the BIOS gives nothing
-  uint8_t alt;   // scan code with Alt (character 0), 0 when the BIOS gives nothing
+  int ctrl;     // character with Ctrl, -1 when the BIOS gives nothing
+  uint8_t alt;  // scan code with Alt (character 0), 0 when the BIOS gives nothing
 };
 const CharKey CharKeys[] = {
     {SDL_SCANCODE_1, 0x02, '1', '!', -1, 0x78},
@@ -143,10 +143,18 @@ KeyDownMeaning NoKey(bool eatsText = false) { return {KeyRole::Nothing, {0, 0}, 
 
 bool IsModifierKey(SDL_Scancode s) {
   switch (s) {
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
-    case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI: case SDL_SCANCODE_CAPSLOCK:
-    case SDL_SCANCODE_NUMLOCKCLEAR: case SDL_SCANCODE_SCROLLLOCK: case SDL_SCANCODE_MODE:
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RGUI:
+    case SDL_SCANCODE_CAPSLOCK:
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+    case SDL_SCANCODE_SCROLLLOCK:
+    case SDL_SCANCODE_MODE:
       return true;
     default:
       return false;
@@ -163,15 +171,22 @@ KeyDownMeaning MapPadKey(const PadKey& k, uint16_t mod, bool ctrl, bool alt) {
   if (alt) return NoKey(true);  // no Alt+keypad character entry
   bool digits = ((mod & KMOD_NUM) != 0) != ((mod & KMOD_SHIFT) != 0);  // Shift turns Num Lock round
   if (ctrl || !digits) {
+    // Whatever text the system still sends for the key (its Num Lock state may differ from
+    // the one seen here) is the key's own and dropped.
     for (const GreyKey& g : GreyKeys)
-      if (g.scancode == k.grey) return MapGreyKey(g, ctrl, false);
+      if (g.scancode == k.grey) {
+        KeyDownMeaning m = MapGreyKey(g, ctrl, false);
+        m.eatsText = true;
+        return m;
+      }
     return NoKey(true);  // the 5 has no grey twin
   }
   return Give(k.scan, uint8_t(k.digit), true);
 }
 
 KeyDownMeaning MapCharKey(const CharKey& k, SDL_Keycode keycode, bool ctrl, bool alt) {
-  if (alt) return k.alt ? Give(k.alt, k.scancode == SDL_SCANCODE_SPACE ? 0x20 : 0, true) : NoKey(true);
+  if (alt)
+    return k.alt ? Give(k.alt, k.scancode == SDL_SCANCODE_SPACE ? 0x20 : 0, true) : NoKey(true);
   if (ctrl) {
     if (k.ctrl < 0) return NoKey(true);
     // Ctrl+letter gives the control code of the letter the layout puts on that key.

@@ -25,10 +25,14 @@ uint32_t Since(uint32_t t) { return SDL_GetTicks() - t; }
 
 int ButtonIndex(uint8_t sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -65,8 +69,10 @@ void ScreenToWindow(const PictureGeometry& g, int sx, int sy, int* wx, int* wy) 
 }
 
 void SharpFactors(const SDL_Rect& dst, int maxTexture, int* fx, int* fy) {
-  *fx = std::clamp((dst.w + ScreenWidth - 1) / ScreenWidth, 1, std::max(1, maxTexture / ScreenWidth));
-  *fy = std::clamp((dst.h + ScreenHeight - 1) / ScreenHeight, 1, std::max(1, maxTexture / ScreenHeight));
+  *fx =
+      std::clamp((dst.w + ScreenWidth - 1) / ScreenWidth, 1, std::max(1, maxTexture / ScreenWidth));
+  *fy = std::clamp((dst.h + ScreenHeight - 1) / ScreenHeight, 1,
+                   std::max(1, maxTexture / ScreenHeight));
 }
 
 void LargestFourThree(int areaW, int areaH, int* w, int* h) {
@@ -109,9 +115,11 @@ bool WindowHost::OpenScreen() {
     // unless someone asked for one of them by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    bool invisible =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (invisible && !(asked && std::strstr(asked, driver))) {
-      std::fprintf(stderr, "plorin: no display (SDL offers only its \"%s\" video driver)\n", driver);
+      std::fprintf(stderr, "plorin: no display (SDL offers only its \"%s\" video driver)\n",
+                   driver);
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
@@ -128,7 +136,8 @@ bool WindowHost::OpenScreen() {
     std::fprintf(stderr, "plorin: no window: %s\n", SDL_GetError());
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  renderer_ =
+      SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_) {
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -281,7 +290,8 @@ void WindowHost::Pump(int maxWaitMs, bool holdClicks) {
   ReleaseHeldButtons();
   int wait = PresentIfDue() ? 0 : maxWaitMs;
   uint32_t now = SDL_GetTicks();
-  if (PairBusy(pairing_)) wait = std::min(wait, std::max(0, int(int32_t(PairDeadline(pairing_) - now))));
+  if (PairBusy(pairing_))
+    wait = std::min(wait, std::max(0, int(int32_t(PairDeadline(pairing_) - now))));
   if (window_ && (redraw_ || shownVersion_ != Pc.PictureVersion))
     wait = std::min(wait, std::max(1, int(MinFrameMs) - int(now - lastPresent_)));
   if (heldUp_) wait = std::min(wait, 1);
@@ -393,9 +403,10 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
       // Every texture is gone: make them again.
       DestroyTextures();
       if (picture_) SDL_DestroyTexture(picture_);
-      picture_ = renderer_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                               ScreenWidth, ScreenHeight)
-                           : nullptr;
+      picture_ = renderer_
+                     ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight)
+                     : nullptr;
       if (picture_) SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
       redraw_ = true;
       break;

@@ -65,7 +65,7 @@ struct WindowHost final : Host {
   void SetRelative(bool on);
 
   bool video_ = false;
-  int connection_ = -1;  // the X display connection, to sleep on; -1: SDL's own wait
+  int connection_ = -1;   // the X display connection, to sleep on; -1: SDL's own wait
   bool mustPump_ = true;  // the host talked to the server: events may wait inside Xlib
   uint32_t lastPump_ = 0;
   SDL_Window* window_ = nullptr;
