@@ -58,3 +58,35 @@ int UnicodeToCp437(char32_t u) {
     if (a.u == u) return a.code;
   return -1;
 }
+
+std::vector<char32_t> DecodeUtf8(const std::string& text) {
+  std::vector<char32_t> out;
+  size_t i = 0, n = text.size();
+  while (i < n) {
+    uint8_t b = uint8_t(text[i]);
+    size_t extra;
+    char32_t cp;
+    if (b < 0x80) {
+      extra = 0, cp = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      extra = 1, cp = b & 0x1Fu;
+    } else if ((b & 0xF0) == 0xE0) {
+      extra = 2, cp = b & 0x0Fu;
+    } else if ((b & 0xF8) == 0xF0) {
+      extra = 3, cp = b & 0x07u;
+    } else {
+      i++;
+      continue;
+    }
+    size_t j = 1;
+    for (; j <= extra && i + j < n && (uint8_t(text[i + j]) & 0xC0) == 0x80; j++)
+      cp = cp << 6 | (uint8_t(text[i + j]) & 0x3Fu);
+    if (j <= extra) {  // cut short: skip the lead byte
+      i++;
+      continue;
+    }
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}

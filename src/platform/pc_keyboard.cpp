@@ -21,6 +21,7 @@ const MainKey MainKeys[] = {
     {0x2B, '\\', '|'},  {0x2C, 'z', 'Z'},   {0x2D, 'x', 'X'},   {0x2E, 'c', 'C'},
     {0x2F, 'v', 'V'},   {0x30, 'b', 'B'},   {0x31, 'n', 'N'},   {0x32, 'm', 'M'},
     {0x33, ',', '<'},   {0x34, '.', '>'},   {0x35, '/', '?'},   {0x39, ' ', ' '},
+    {0x56, '\\', '|'},  // the extra key of 102-key keyboards
 };
 
 const MainKey* FindMain(uint8_t scan) {
@@ -37,13 +38,13 @@ struct NamedKey {
 };
 
 const NamedKey NamedKeys[] = {
-    {"Home", 0x47, 0, 0x77}, {"Up", 0x48, 0, 0x8D},    {"PgUp", 0x49, 0, 0x84},
+    {"Home", 0x47, 0, 0x77}, {"Up", 0x48, 0, 0},       {"PgUp", 0x49, 0, 0x84},
     {"Left", 0x4B, 0, 0x73}, {"Right", 0x4D, 0, 0x74}, {"End", 0x4F, 0, 0x75},
-    {"Down", 0x50, 0, 0x91}, {"PgDn", 0x51, 0, 0x76},  {"Ins", 0x52, 0, 0x92},
-    {"Del", 0x53, 0, 0x93},  {"KP7", 0x47, '7', 0x77}, {"KP8", 0x48, '8', 0x8D},
-    {"KP9", 0x49, '9', 0x84}, {"KP4", 0x4B, '4', 0x73}, {"KP5", 0x4C, '5', 0x8F},
-    {"KP6", 0x4D, '6', 0x74}, {"KP1", 0x4F, '1', 0x75}, {"KP2", 0x50, '2', 0x91},
-    {"KP3", 0x51, '3', 0x76}, {"KP0", 0x52, '0', 0x92}, {"KPDot", 0x53, '.', 0x93},
+    {"Down", 0x50, 0, 0},    {"PgDn", 0x51, 0, 0x76},  {"Ins", 0x52, 0, 0},
+    {"Del", 0x53, 0, 0},     {"KP7", 0x47, '7', 0x77}, {"KP8", 0x48, '8', 0},
+    {"KP9", 0x49, '9', 0x84}, {"KP4", 0x4B, '4', 0x73}, {"KP5", 0x4C, '5', 0},
+    {"KP6", 0x4D, '6', 0x74}, {"KP1", 0x4F, '1', 0x75}, {"KP2", 0x50, '2', 0},
+    {"KP3", 0x51, '3', 0x76}, {"KP0", 0x52, '0', 0},    {"KPDot", 0x53, '.', 0},
 };
 
 }  // namespace
@@ -65,9 +66,12 @@ bool BiosMainKey(uint8_t scan, int modifiers, KeyPress& key) {
   if (!k) return false;
   key.scan = scan;
   if (modifiers & ModAlt) {
-    // Alt gives no character; the digit row has scan codes of its own.
+    // Alt gives no character, with letters, the digit row (scan codes of its own) and
+    // Space only; service 0 reports no other Alt key.
+    bool letter = k->normal >= 'a' && k->normal <= 'z';
     if (scan >= 0x02 && scan <= 0x0D) key.scan = uint8_t(0x78 + (scan - 0x02));
-    key.ch = 0;
+    else if (!letter && scan != 0x39) return false;
+    key.ch = scan == 0x39 ? ' ' : 0;
     return true;
   }
   if (modifiers & ModCtrl) {
@@ -115,9 +119,12 @@ bool BiosNamedKey(const std::string& name, int modifiers, KeyPress& key) {
   }
   for (const NamedKey& k : NamedKeys) {
     if (name != k.name) continue;
-    if (modifiers & ModAlt) return false;
+    if (modifiers & ModAlt) {
+      key = {0, 0};  // nothing stored
+      return true;
+    }
     if (modifiers & ModCtrl) {
-      key = {k.ctrlScan, 0};
+      key = {k.ctrlScan, 0};  // a scan code of 0: nothing stored
       return true;
     }
     // Shift with a keypad key turns Num Lock's digit back into the editing key.

@@ -17,5 +17,6 @@ bool UsKeyForChar(uint8_t c, uint8_t& scan, bool& shifted);
 bool BiosMainKey(uint8_t scan, int modifiers, KeyPress& key);
 
 // Grey editing and arrow keys, function keys, keypad: by name ("Home", "Up", "F1", "KP7",
-// ...), with modifiers; keypad keys as with Num Lock on. False for an unknown name.
+// ...), with modifiers; keypad keys as with Num Lock on. False for an unknown name; a key
+// the BIOS stores nothing for comes back as scan code 0 and character 0.
 bool BiosNamedKey(const std::string& name, int modifiers, KeyPress& key);

@@ -1,5 +1,7 @@
 // SDL key events to BIOS key presses (scan code, code page 437 character), and the pairing
 // of key-downs with their text events.
+#include "platform/code_page_437.h"
+#include "platform/pc_keyboard.h"
 #include "platform/window/key_mapping.h"
 
 #include <gtest/gtest.h>
@@ -214,26 +216,35 @@ TEST(KeyMapping, UnicodeToCodePage437) {
 }
 
 TEST(KeyMapping, UsScanCodesOfTypedCharacters) {
-  EXPECT_EQ(UsScanOfChar('a'), 0x1E);
-  EXPECT_EQ(UsScanOfChar('A'), 0x1E);
-  EXPECT_EQ(UsScanOfChar('!'), 0x02);
-  EXPECT_EQ(UsScanOfChar(' '), 0x39);
-  EXPECT_EQ(UsScanOfChar('?'), 0x35);
-  EXPECT_EQ(UsScanOfChar(0x82), 0x00);
+  struct {
+    uint8_t ch, scan;
+    bool shifted;
+  } table[] = {{'a', 0x1E, false}, {'A', 0x1E, true}, {'!', 0x02, true},
+               {' ', 0x39, false}, {'?', 0x35, true}, {'\\', 0x2B, false}};
+  for (auto& t : table) {
+    uint8_t scan = 0;
+    bool shifted = false;
+    EXPECT_TRUE(UsKeyForChar(t.ch, scan, shifted)) << t.ch;
+    EXPECT_EQ(scan, t.scan) << t.ch;
+    EXPECT_EQ(shifted, t.shifted) << t.ch;
+  }
+  uint8_t scan;
+  bool shifted;
+  EXPECT_FALSE(UsKeyForChar(0x82, scan, shifted));
 }
 
 TEST(KeyMapping, Utf8DecodingSkipsMalformedBytes) {
   EXPECT_EQ(DecodeUtf8("a\xE2\x82\xAC"
                        "b"),
-            (std::vector<uint32_t>{'a', 0x20AC, 'b'}));
-  EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80"), (std::vector<uint32_t>{0x1F600}));
-  EXPECT_EQ(DecodeUtf8("a\xC3"), (std::vector<uint32_t>{'a'}));
+            (std::vector<char32_t>{'a', 0x20AC, 'b'}));
+  EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80"), (std::vector<char32_t>{0x1F600}));
+  EXPECT_EQ(DecodeUtf8("a\xC3"), (std::vector<char32_t>{'a'}));
   EXPECT_EQ(DecodeUtf8("\xC3"
                        "b"),
-            (std::vector<uint32_t>{'b'}));
+            (std::vector<char32_t>{'b'}));
   EXPECT_EQ(DecodeUtf8("\xFF"
                        "c"),
-            (std::vector<uint32_t>{'c'}));
+            (std::vector<char32_t>{'c'}));
 }
 
 }  // namespace

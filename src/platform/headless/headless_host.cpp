@@ -28,20 +28,6 @@ bool ParseButton(const std::string& s, int& b) {
   return true;
 }
 
-// Decodes one UTF-8 character from s at i, advancing i; 0xFFFD when malformed.
-char32_t NextUtf8(const std::string& s, size_t& i) {
-  unsigned char c = (unsigned char)s[i++];
-  if (c < 0x80) return c;
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-  if (extra < 0) return 0xFFFD;
-  char32_t u = c & (0x3F >> extra);
-  for (int k = 0; k < extra; k++) {
-    if (i >= s.size() || ((unsigned char)s[i] & 0xC0) != 0x80) return 0xFFFD;
-    u = (u << 6) | ((unsigned char)s[i++] & 0x3F);
-  }
-  return u;
-}
-
 // A typed character: its US key where there is one, else scan code 0. False when code
 // page 437 has no such character (it is dropped, as a keyboard would).
 bool TypedChar(char32_t u, KeyPress& key) {
@@ -106,7 +92,9 @@ bool ParseKey(std::string spec, KeyPress& key, bool& dropped) {
     dropped = !TypedChar(char32_t(u), key);
     return true;
   }
-  return BiosNamedKey(spec, mods, key);
+  if (!BiosNamedKey(spec, mods, key)) return false;
+  dropped = key.scan == 0 && key.ch == 0;
+  return true;
 }
 
 }  // namespace
@@ -179,8 +167,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
     } else if (cmd == "type") {
       size_t at = line.find("type") + 4;
       std::string textArg = at < line.size() ? line.substr(at + 1) : "";
-      for (size_t i = 0; i < textArg.size();) {
-        char32_t u = NextUtf8(textArg, i);
+      for (char32_t u : DecodeUtf8(textArg)) {
         ScriptStep one{};
         one.kind = StepKind::Keys;
         one.line = lineNo;

@@ -10,16 +10,6 @@
 
 #include "platform/pc.h"
 
-// Code page 437 code of a Unicode character, or -1 when it has none. Only printable
-// characters count: controls give -1.
-int UnicodeToCp437(uint32_t codePoint);
-
-// The Unicode characters of UTF-8 text; a malformed byte is skipped.
-std::vector<uint32_t> DecodeUtf8(const std::string& text);
-
-// Scan code of the US-layout key that types this code page 437 character, 0 for none.
-uint8_t UsScanOfChar(uint8_t ch);
-
 // What one key-down means to the BIOS, before any text event is seen.
 enum class KeyRole {
   Ignore,  // modifiers and lock keys: no press and no effect on pairing
