@@ -11,7 +11,7 @@ packages=(
   zlib1g-dev libpng-dev                       # font files are gzipped; snaps are PNG
   libgtest-dev libbenchmark-dev               # tests and benchmarks
   clang libclang-rt-14-dev                    # fuzzing (libFuzzer)
-  xvfb xdotool x11-apps imagemagick           # the real window tested under Xvfb
+  xvfb xdotool x11-apps x11-xkb-utils imagemagick  # the real window tested under Xvfb
   poppler-utils                               # PDF printout turned into PNG in tests
   cups-client                                 # lp, the print spooler's client
 )

@@ -302,7 +302,7 @@ TEST_F(WindowUnderXvfb, ClickFillsATypedLetterShowsAndCloseAsksFirst) {
   MoveTo(600, 345);
   Do("key n");
   bool working = Until(10, [&] { return At(Shot(), 500, 100) == Rgb::Cyan; });
-  if (!working) GTEST_SKIP() << "the program shows no working screen (no menu panel at (500, 100))";
+  ASSERT_TRUE(working) << "the program shows no working screen (no menu panel at (500, 100))";
 
   // Square (1, 1): its pixel (11, 15); interior x 2..19, y 2..16.
   MoveTo(11, 15);
