@@ -201,7 +201,10 @@ class WindowUnderXvfb : public ::testing::Test {
   void StartPlorin() {
     plorin_ = Spawn(
         {PLORIN_WINDOW_BIN},
-        {"DISPLAY=" + x_.name, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY"},
+        // The X and GL drivers that SDL loads keep allocations past their unloading, where
+        // no suppression can name them: leaks are looked for in the headless runs instead.
+        {"DISPLAY=" + x_.name, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY",
+         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
         dir_ + "/plorin.out", dir_ + "/plorin.err");
     ASSERT_GT(plorin_, 0);
     bool found = Until(30, [&] {
