@@ -207,6 +207,15 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> font14 = Cp437Font(argv[4], argv[5], 14);
   StrokeFont triplex = ReadJhf(argv[6]);
   StrokeFont small = ReadJhf(argv[7]);
+  // The small font writes clue numbers: its figures are tabular, each as wide as "W", so
+  // that the tiny digits get room enough to be told apart.
+  const StrokeFont::Glyph& w = small.glyphs['W' - 32];
+  for (char digit = '0'; digit <= '9'; digit++) {
+    StrokeFont::Glyph& g = small.glyphs[size_t(digit - 32)];
+    int centre = (g.left + g.right) / 2;
+    g.left = centre - (w.right - w.left) / 2;
+    g.right = g.left + (w.right - w.left);
+  }
   StrokeFont sans = ReadJhf(argv[8]);
   StrokeFont gothic = ReadJhf(argv[9]);
 

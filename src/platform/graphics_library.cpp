@@ -222,29 +222,34 @@ void BitmapText(int x, int y, const std::string& text) {
 // The stroked fonts' scaling. Hershey glyphs have capitals from y -12 to the baseline at
 // y 9. Each font's scale is given at its reference size; size n scales in proportion.
 // A glyph starts at pen = round(units of the text before it * scaleX) and is drawn about
-// the middle of its advance, its width narrowed by inkWidth (which keeps a gap between
-// the tiny digits of the small font); y = top + round((hy - top units) * scaleY).
-// textheight is the baseline's offset from the top.
+// the middle of its advance; y = top + round((hy - top units) * scaleY). textheight is the
+// baseline's offset from the top.
+// The small font's glyphs are fitted to the pixel grid: a glyph's ink is scaled to a whole
+// number of pixels (its Hershey width * scaleX * inkWidth) whose first and last columns
+// take its leftmost and rightmost strokes. At the few pixels of a clue number this keeps
+// the bowls of 6, 8 and 9 apart instead of rounding them into boxes.
 struct StrokeMetrics {
   const StrokeFontData* data;
   int referenceSize;
   double scaleX, scaleY;  // pixels per Hershey unit at the reference size
   double gapPixels;       // pixels above the capitals at the reference size
   double inkWidth;        // the glyphs' width against their advance, 1 as designed
+  bool gridFit;
 };
 
 constexpr double CapitalTop = -12, Baseline = 9;
 
-// Small font at size 2: "W" (24 units) 5 pixels wide, digits (21 units high) on 6 rows,
-// starting 2 rows below the text's top. Triplex at size 1: the title banner (933 units)
-// 520 pixels wide, capitals on 17 rows below a 3-row gap; the other faces alike.
+// Small font at size 2: "W" (24 units) 5 pixels wide, the (tabular) figures as wide,
+// digits (21 units high) on 6 rows starting 2 rows below the text's top, their ink 4
+// pixels wide. Triplex at size 1: the title banner (933 units) 520 pixels wide, capitals
+// on 17 rows below a 3-row gap; the other faces alike.
 constexpr double TriplexScaleX = 520.0 / 933.0;
 const StrokeMetrics StrokeFonts[5] = {
-    {nullptr, 1, 0, 0, 0, 1},
-    {&TriplexStrokes, 1, TriplexScaleX, 16.0 / 21.0, 3, 1},
-    {&SmallStrokes, 2, 5.0 / 24.0, 5.0 / 21.0, 2, 0.75},
-    {&SansStrokes, 1, TriplexScaleX, 16.0 / 21.0, 3, 1},
-    {&GothicStrokes, 1, TriplexScaleX, 16.0 / 21.0, 3, 1},
+    {nullptr, 1, 0, 0, 0, 1, false},
+    {&TriplexStrokes, 1, TriplexScaleX, 16.0 / 21.0, 3, 1, false},
+    {&SmallStrokes, 2, 5.0 / 24.0, 5.0 / 21.0, 2, 1.37, true},
+    {&SansStrokes, 1, TriplexScaleX, 16.0 / 21.0, 3, 1, false},
+    {&GothicStrokes, 1, TriplexScaleX, 16.0 / 21.0, 3, 1, false},
 };
 
 inline int RoundPixels(double v) { return int(std::floor(v + 0.5 + 1e-9)); }
@@ -278,15 +283,40 @@ int StrokeAdvanceUnits(const std::string& text) {
   return units;
 }
 
+// Where a glyph's strokes go across: px = start + (hx - from) * perUnit, rounded.
+struct GlyphColumns {
+  double start, from, perUnit;
+};
+
+GlyphColumns ColumnsOf(const StrokeFontData& data, const StrokeGlyph* g, int penX,
+                       const StrokeScale& s, const StrokeMetrics& m) {
+  const double advance = g->right - g->left;
+  const double centre = (g->left + g->right) / 2.0;
+  if (!m.gridFit) return {penX + advance / 2.0 * s.sx, centre, s.sx * m.inkWidth};
+  int left = 127, right = -127;
+  for (int i = 0; i < g->count; i++) {
+    const StrokePoint& p = data.points[g->first + i];
+    if (p.x == StrokePenUp) continue;
+    left = std::min<int>(left, p.x);
+    right = std::max<int>(right, p.x);
+  }
+  if (right <= left) return {penX + advance / 2.0 * s.sx, centre, 0};
+  int ink = std::max(2, RoundPixels((right - left) * s.sx * m.inkWidth));
+  int room = RoundPixels(advance * s.sx);
+  int first = penX + std::max(0, (room - ink) / 2);
+  return {double(first), double(left), double(ink - 1) / (right - left)};
+}
+
 void StrokedText(int x, int y, const std::string& text) {
-  const StrokeFontData& data = *StrokeFonts[G.font].data;
+  const StrokeMetrics& m = StrokeFonts[G.font];
+  const StrokeFontData& data = *m.data;
   StrokeScale s = CurrentStrokeScale();
-  const double inkWidth = StrokeFonts[G.font].inkWidth;
   int pen = 0;  // units along the text
   for (unsigned char ch : text) {
     const StrokeGlyph* g = GlyphOf(data, ch);
     // Each glyph starts on a whole pixel, so equal characters come out equal.
     int penX = x + RoundPixels(pen * s.sx);
+    GlyphColumns columns = ColumnsOf(data, g, penX, s, m);
     bool down = false;
     int lastX = 0, lastY = 0;
     for (int i = 0; i < g->count; i++) {
@@ -295,8 +325,7 @@ void StrokedText(int x, int y, const std::string& text) {
         down = false;
         continue;
       }
-      double fromCentre = (p.x - (g->left + g->right) / 2.0) * inkWidth;
-      int px = penX + RoundPixels(((g->right - g->left) / 2.0 + fromCentre) * s.sx);
+      int px = RoundPixels(columns.start + (p.x - columns.from) * columns.perUnit);
       int py = y + RoundPixels((p.y - s.top) * s.sy);
       if (down) Segment(lastX, lastY, px, py, 0xFFFF, 0);  // strokes: solid, 1 pixel
       lastX = px;
