@@ -184,6 +184,27 @@ TEST_F(StrokedText, NeighbouringSmallDigitsDoNotTouch) {
   EXPECT_GE(columns, 6);
 }
 
+// A clue number must be read at a glance: every two digits of the small font at size 2
+// differ in at least three pixels (bowls rounded into boxes made 6, 8 and 9 one shape).
+TEST_F(StrokedText, SmallDigitsAreToldApart) {
+  settextstyle(SMALL_FONT, HORIZ_DIR, 2);
+  std::vector<std::vector<bool>> shapes;
+  for (char digit = '0'; digit <= '9'; digit++) {
+    cleardevice();
+    outtextxy(100, 50, std::string(1, digit));
+    std::vector<bool> shape;
+    for (int y = 50; y < 60; y++)
+      for (int x = 100; x < 106; x++) shape.push_back(Pc.Pages[0][y][x] == 11);
+    shapes.push_back(shape);
+  }
+  for (int a = 0; a < 10; a++)
+    for (int b = a + 1; b < 10; b++) {
+      int differ = 0;
+      for (size_t i = 0; i < shapes[a].size(); i++) differ += shapes[a][i] != shapes[b][i];
+      EXPECT_GE(differ, 3) << "digits " << a << " and " << b;
+    }
+}
+
 TEST_F(StrokedText, TriplexBannerAndVersionLineFitTheTitlePanel) {
   settextstyle(TRIPLEX_FONT, HORIZ_DIR, 1);
   const std::string banner = "  PLORIN  -  Diagramless Crossword Puzzle Program";
