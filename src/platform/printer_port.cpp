@@ -201,19 +201,21 @@ static bool WriteNewFile(const std::string& name, const std::string& bytes, int 
   return written;
 }
 
+// Writes bytes into a file just opened as fd and closes it; on failure the file is removed.
+static bool FillAndClose(int fd, const std::string& name, const std::string& bytes) {
+  bool written = WriteAll(fd, bytes);
+  if (close(fd) != 0) written = false;
+  if (!written) unlink(name.c_str());
+  return written;
+}
+
 // PLORIN-1.pdf, PLORIN-2.pdf, ... in the working directory: the first name not yet taken.
 static PrintReport SaveNumberedPdf(const std::string& pdf) {
   for (int number = 1; number < 100000; ++number) {
     std::string name = "PLORIN-" + std::to_string(number) + ".pdf";
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return {false, "Cannot write file."};
-    bool written = WriteAll(fd, pdf);
-    if (close(fd) != 0) written = false;
-    if (!written) {
-      unlink(name.c_str());
-      return {false, "Cannot write file."};
-    }
+    if (fd < 0 || !FillAndClose(fd, name, pdf)) return {false, "Cannot write file."};
     return {true, "Saved " + name};
   }
   return {false, "Cannot write file."};
@@ -223,13 +225,7 @@ static PrintReport SendToSpooler(const std::string& pdf, const std::string& queu
   const char* tmp = std::getenv("TMPDIR");
   std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/plorin-XXXXXX.pdf";
   int fd = mkostemps(name.data(), 4, O_CLOEXEC);
-  if (fd < 0) return {false, "Cannot write file."};
-  bool written = WriteAll(fd, pdf);
-  if (close(fd) != 0) written = false;
-  if (!written) {
-    unlink(name.c_str());
-    return {false, "Cannot write file."};
-  }
+  if (fd < 0 || !FillAndClose(fd, name, pdf)) return {false, "Cannot write file."};
   ProgramRun lp = RunProgram({"lp", "-t", "PLORIN puzzle", "--", name}, LpTimeoutMs);
   unlink(name.c_str());
   if (lp.ran && lp.exitStatus == 0) return {true, "Sent to " + queue};
