@@ -77,7 +77,7 @@ std::string Show(const std::vector<KeyPress>& keys) {
 }
 
 constexpr uint16_t Shift = KMOD_LSHIFT, Ctrl = KMOD_LCTRL, Alt = KMOD_LALT, AltGr = KMOD_RALT,
-                   Num = KMOD_NUM, Win = KMOD_LGUI;
+                   Num = KMOD_NUM, Win = KMOD_LGUI, Caps = KMOD_CAPS;
 
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
@@ -88,9 +88,9 @@ const std::vector<Case>& Cases() {
       {"Ctrl+Z", {Down(SDL_SCANCODE_Z, 'z', Ctrl)}, {{0x2C, 0x1A}}},
       {"Alt+A, its text dropped", {Down(SDL_SCANCODE_A, 'a', Alt), Text("a")}, {{0x1E, 0x00}}},
       {"Alt+N", {Down(SDL_SCANCODE_N, 'n', Alt)}, {{0x31, 0x00}}},
-      {"Ctrl+letter follows the layout's letter (AZERTY A on the Q key)",
+      {"Ctrl+letter is the layout's letter (AZERTY A on the Q key)",
        {Down(SDL_SCANCODE_Q, 'a', Ctrl)},
-       {{0x10, 0x01}}},
+       {{0x1E, 0x01}}},
       {"Ctrl+1 gives nothing, its text neither", {Down(SDL_SCANCODE_1, '1', Ctrl), Text("1")}, {}},
       {"Ctrl+2 gives NUL", {Down(SDL_SCANCODE_2, '2', Ctrl)}, {{0x03, 0x00}}},
       {"Alt+1", {Down(SDL_SCANCODE_1, '1', Alt), Text("1")}, {{0x78, 0x00}}},
@@ -151,6 +151,13 @@ const std::vector<Case>& Cases() {
       {"French é on the 2 key", {Down(SDL_SCANCODE_2, 0xE9), Text("\xC3\xA9")}, {{0x03, 0x82}}},
       {"German ß on the - key", {Down(SDL_SCANCODE_MINUS, 0xDF), Text("\xC3\x9F")}, {{0x0C, 0xE1}}},
       {"Greek alpha on the A key", {Down(SDL_SCANCODE_A, 0x3B1), Text("\xCE\xB1")}, {{0x1E, 0xE0}}},
+      {"Alt+Greek alpha is Alt+A: a script without A to Z keeps the places",
+       {Down(SDL_SCANCODE_A, 0x3B1, Alt)},
+       {{0x1E, 0x00}}},
+      {"an accented letter on a US letter's place (Turkish F: \xC3\xA7 on B) is not that letter",
+       {Down(SDL_SCANCODE_B, 0xE7), Text("\xC3\xA7")},
+       {{0x00, 0x87}}},
+      {"Ctrl with that key gives nothing", {Down(SDL_SCANCODE_B, 0xE7, Ctrl)}, {}},
       {"euro sign has no code: dropped",
        {Down(SDL_SCANCODE_E, 'e', AltGr), Text("\xE2\x82\xAC")},
        {}},
@@ -200,6 +207,137 @@ TEST(KeyMapping, HostKeyEventsGiveBiosPresses) {
     std::vector<KeyPress> got = Feed(c.events);
     EXPECT_EQ(Show(got), Show(c.presses)) << c.name;
   }
+}
+
+// What the us, fr and de layouts of X11 put on each character key unshifted (SDL's keycode
+// for the scan code, read from SDL under Xvfb), and the scan code each key must report: the
+// letters by their label, the US layout and every other key as the US keyboard's positions.
+constexpr SDL_Keycode Dead = SDLK_SCANCODE_MASK;  // a dead key: SDL has no character for it
+struct LayoutKey {
+  SDL_Scancode key;
+  SDL_Keycode us;
+  uint8_t usScan;
+  SDL_Keycode fr;
+  uint8_t frScan;
+  SDL_Keycode de;
+  uint8_t deScan;
+};
+const LayoutKey LayoutKeys[] = {
+    {SDL_SCANCODE_1, '1', 0x02, '1', 0x02, '1', 0x02},  // AZERTY: & without Shift
+    {SDL_SCANCODE_2, '2', 0x03, '2', 0x03, '2', 0x03},
+    {SDL_SCANCODE_3, '3', 0x04, '3', 0x04, '3', 0x04},
+    {SDL_SCANCODE_4, '4', 0x05, '4', 0x05, '4', 0x05},
+    {SDL_SCANCODE_5, '5', 0x06, '5', 0x06, '5', 0x06},
+    {SDL_SCANCODE_6, '6', 0x07, '6', 0x07, '6', 0x07},
+    {SDL_SCANCODE_7, '7', 0x08, '7', 0x08, '7', 0x08},
+    {SDL_SCANCODE_8, '8', 0x09, '8', 0x09, '8', 0x09},
+    {SDL_SCANCODE_9, '9', 0x0A, '9', 0x0A, '9', 0x0A},
+    {SDL_SCANCODE_0, '0', 0x0B, '0', 0x0B, '0', 0x0B},
+    {SDL_SCANCODE_MINUS, '-', 0x0C, ')', 0x0C, 0xDF, 0x0C},
+    {SDL_SCANCODE_EQUALS, '=', 0x0D, '=', 0x0D, Dead, 0x0D},
+    {SDL_SCANCODE_Q, 'q', 0x10, 'a', 0x1E, 'q', 0x10},
+    {SDL_SCANCODE_W, 'w', 0x11, 'z', 0x2C, 'w', 0x11},
+    {SDL_SCANCODE_E, 'e', 0x12, 'e', 0x12, 'e', 0x12},
+    {SDL_SCANCODE_R, 'r', 0x13, 'r', 0x13, 'r', 0x13},
+    {SDL_SCANCODE_T, 't', 0x14, 't', 0x14, 't', 0x14},
+    {SDL_SCANCODE_Y, 'y', 0x15, 'y', 0x15, 'z', 0x2C},
+    {SDL_SCANCODE_U, 'u', 0x16, 'u', 0x16, 'u', 0x16},
+    {SDL_SCANCODE_I, 'i', 0x17, 'i', 0x17, 'i', 0x17},
+    {SDL_SCANCODE_O, 'o', 0x18, 'o', 0x18, 'o', 0x18},
+    {SDL_SCANCODE_P, 'p', 0x19, 'p', 0x19, 'p', 0x19},
+    {SDL_SCANCODE_LEFTBRACKET, '[', 0x1A, Dead, 0x1A, 0xFC, 0x1A},
+    {SDL_SCANCODE_RIGHTBRACKET, ']', 0x1B, '$', 0x1B, '+', 0x1B},
+    {SDL_SCANCODE_A, 'a', 0x1E, 'q', 0x10, 'a', 0x1E},
+    {SDL_SCANCODE_S, 's', 0x1F, 's', 0x1F, 's', 0x1F},
+    {SDL_SCANCODE_D, 'd', 0x20, 'd', 0x20, 'd', 0x20},
+    {SDL_SCANCODE_F, 'f', 0x21, 'f', 0x21, 'f', 0x21},
+    {SDL_SCANCODE_G, 'g', 0x22, 'g', 0x22, 'g', 0x22},
+    {SDL_SCANCODE_H, 'h', 0x23, 'h', 0x23, 'h', 0x23},
+    {SDL_SCANCODE_J, 'j', 0x24, 'j', 0x24, 'j', 0x24},
+    {SDL_SCANCODE_K, 'k', 0x25, 'k', 0x25, 'k', 0x25},
+    {SDL_SCANCODE_L, 'l', 0x26, 'l', 0x26, 'l', 0x26},
+    {SDL_SCANCODE_SEMICOLON, ';', 0x27, 'm', 0x32, 0xF6, 0x27},
+    {SDL_SCANCODE_APOSTROPHE, '\'', 0x28, 0xF9, 0x28, 0xE4, 0x28},
+    {SDL_SCANCODE_GRAVE, '`', 0x29, 0xB2, 0x29, Dead, 0x29},
+    {SDL_SCANCODE_BACKSLASH, '\\', 0x2B, '*', 0x2B, '#', 0x2B},
+    {SDL_SCANCODE_NONUSHASH, '#', 0x2B, '#', 0x2B, '#', 0x2B},
+    {SDL_SCANCODE_Z, 'z', 0x2C, 'w', 0x11, 'y', 0x15},
+    {SDL_SCANCODE_X, 'x', 0x2D, 'x', 0x2D, 'x', 0x2D},
+    {SDL_SCANCODE_C, 'c', 0x2E, 'c', 0x2E, 'c', 0x2E},
+    {SDL_SCANCODE_V, 'v', 0x2F, 'v', 0x2F, 'v', 0x2F},
+    {SDL_SCANCODE_B, 'b', 0x30, 'b', 0x30, 'b', 0x30},
+    {SDL_SCANCODE_N, 'n', 0x31, 'n', 0x31, 'n', 0x31},
+    {SDL_SCANCODE_M, 'm', 0x32, ',', 0x33, 'm', 0x32},  // AZERTY: the comma is no M
+    {SDL_SCANCODE_COMMA, ',', 0x33, ';', 0x33, ',', 0x33},
+    {SDL_SCANCODE_PERIOD, '.', 0x34, ':', 0x34, '.', 0x34},
+    {SDL_SCANCODE_SLASH, '/', 0x35, '!', 0x35, '-', 0x35},
+    {SDL_SCANCODE_SPACE, ' ', 0x39, ' ', 0x39, ' ', 0x39},
+    {SDL_SCANCODE_NONUSBACKSLASH, '<', 0x56, '<', 0x56, '<', 0x56},
+};
+
+struct Layout {
+  const char* name;
+  SDL_Keycode LayoutKey::*keycode;
+  uint8_t LayoutKey::*scan;
+};
+const Layout Layouts[] = {{"us", &LayoutKey::us, &LayoutKey::usScan},
+                          {"fr", &LayoutKey::fr, &LayoutKey::frScan},
+                          {"de", &LayoutKey::de, &LayoutKey::deScan}};
+
+// The menu's command letters A to N by their scan codes, as the PC keyboard gives them.
+const uint8_t CommandScans[] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,
+                                0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31};
+
+bool IsCommandScan(uint8_t scan) {
+  return std::find(std::begin(CommandScans), std::end(CommandScans), scan) !=
+         std::end(CommandScans);
+}
+
+TEST(KeyMapping, EachLayoutsKeysGiveTheirScanCodes) {
+  for (const Layout& l : Layouts)
+    for (const LayoutKey& k : LayoutKeys) {
+      SDL_Keycode keycode = k.*l.keycode;
+      uint8_t scan = k.*l.scan;
+      std::string name = std::string(l.name) + " " + SDL_GetScancodeName(k.key);
+      for (uint16_t mod : {uint16_t(0), Shift, Caps, uint16_t(Shift | Caps)}) {
+        KeyDownMeaning m = MapKeyDown(k.key, keycode, mod);
+        EXPECT_EQ(m.role, KeyRole::Text) << name << " mod " << mod;
+        EXPECT_EQ(int(m.press.scan), int(scan)) << name << " mod " << mod;
+      }
+      // The typed character goes with the key's scan code.
+      if (keycode > ' ' && keycode < 0x7F) {
+        EXPECT_EQ(Show(Feed({Down(k.key, keycode), Text(std::string(1, char(keycode)))})),
+                  Show({{scan, uint8_t(keycode)}}))
+            << name;
+      }
+      // A letter gives its control code with Ctrl and character 0 with Alt, under its own
+      // scan code; no other key passes for a command letter.
+      KeyDownMeaning ctrl = MapKeyDown(k.key, keycode, Ctrl);
+      KeyDownMeaning alt = MapKeyDown(k.key, keycode, Alt);
+      if (keycode >= 'a' && keycode <= 'z') {
+        EXPECT_EQ(Show({ctrl.press}), Show({{scan, uint8_t(keycode - 'a' + 1)}})) << name;
+        EXPECT_EQ(Show({alt.press}), Show({{scan, 0}})) << name;
+      } else {
+        EXPECT_FALSE(IsCommandScan(scan)) << name;
+        for (const KeyDownMeaning& m : {ctrl, alt})
+          EXPECT_TRUE(m.role != KeyRole::Press || !IsCommandScan(m.press.scan))
+              << name << Show({m.press});
+      }
+    }
+}
+
+TEST(KeyMapping, EveryLayoutHasEachCommandLetterOnTheKeyLabelledWithIt) {
+  for (const Layout& l : Layouts)
+    for (char letter = 'a'; letter <= 'n'; letter++) {
+      int keys = 0;
+      for (const LayoutKey& k : LayoutKeys) {
+        if (k.*l.keycode != letter) continue;
+        keys++;
+        EXPECT_EQ(int(MapKeyDown(k.key, letter, 0).press.scan), int(CommandScans[letter - 'a']))
+            << l.name << " " << letter;
+      }
+      EXPECT_EQ(keys, 1) << l.name << " " << letter;
+    }
 }
 
 TEST(KeyMapping, UnicodeToCodePage437) {

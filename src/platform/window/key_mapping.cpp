@@ -69,6 +69,31 @@ const CharKey* FindCharKey(SDL_Scancode scancode) {
   return nullptr;
 }
 
+// The scan code a character key reports, from the character the layout puts on it unshifted
+// (SDL's keycode). The menu commands go by scan code, so a letter key gives the scan code of
+// its letter on the US keyboard: the key labelled A is A on every layout, and on the US layout
+// every key keeps its own. A key standing where the US keyboard has a letter but typing none
+// must not pass for that letter: it gives the US key of its character, or no scan code (0) for
+// an accented Latin letter or a symbol the US keyboard lacks. Only a letter of another script
+// (Greek, Cyrillic, ...) keeps the place, as those layouts have no A to Z of their own. Every
+// other key keeps its position, as the PC keyboard reports it: the digit row, whatever a layout
+// types on it without Shift, stays the digits' keys.
+uint8_t LayoutScan(const CharKey& k, SDL_Keycode keycode) {
+  uint8_t scan = 0;
+  bool shifted;
+  if (keycode >= 'a' && keycode <= 'z') {
+    UsKeyForChar(uint8_t(keycode), scan, shifted);
+    return scan;
+  }
+  KeyPress us{};
+  BiosMainKey(k.scan, 0, us);
+  if (us.ch < 'a' || us.ch > 'z') return k.scan;
+  if (keycode > ' ' && keycode < 0x7F && UsKeyForChar(uint8_t(keycode), scan, shifted))
+    return scan;
+  bool otherScript = keycode >= 0x370 && !(keycode & SDLK_SCANCODE_MASK);
+  return otherScript ? k.scan : 0;
+}
+
 // The grey editing and arrow keys: scan code alone, with Ctrl (0: nothing on this service).
 struct GreyKey {
   SDL_Scancode scancode;
@@ -103,8 +128,9 @@ const PadKey PadKeys[] = {
     {SDL_SCANCODE_KP_PERIOD, SDL_SCANCODE_DELETE, 0x53, '.'},
 };
 
-// A character key as the US layout types it unshifted; the text event gives the real one.
-KeyDownMeaning UsText(const CharKey& k);
+// A character key by its scan code, as the US layout types it unshifted; the text event gives
+// the real character.
+KeyDownMeaning UsText(uint8_t scan);
 
 KeyDownMeaning Give(uint8_t scan, uint8_t ch, bool eatsText = false) {
   return {KeyRole::Press, {scan, ch}, eatsText};
@@ -154,23 +180,17 @@ KeyDownMeaning MapPadKey(const PadKey& k, uint16_t mod, bool ctrl, bool alt) {
   return Give(k.scan, uint8_t(k.digit), true);
 }
 
-KeyDownMeaning UsText(const CharKey& k) {
-  KeyPress key{};
-  BiosMainKey(k.scan, 0, key);
+KeyDownMeaning UsText(uint8_t scan) {
+  KeyPress key{scan, 0};
+  BiosMainKey(scan, 0, key);
   return {KeyRole::Text, key, false};
 }
 
-KeyDownMeaning MapCharKey(const CharKey& k, SDL_Keycode keycode, bool ctrl, bool alt) {
+KeyDownMeaning MapCharKey(uint8_t scan, bool ctrl, bool alt) {
   KeyPress key{};
-  if (alt) return BiosMainKey(k.scan, ModAlt, key) ? Give(key.scan, key.ch, true) : NoKey(true);
-  if (ctrl) {
-    if (!BiosMainKey(k.scan, ModCtrl, key)) return NoKey(true);
-    // Ctrl+letter gives the control code of the letter the layout puts on that key.
-    if (keycode >= 'a' && keycode <= 'z' && key.ch >= 1 && key.ch <= 26)
-      key.ch = uint8_t(keycode - 'a' + 1);
-    return Give(key.scan, key.ch, true);
-  }
-  return UsText(k);
+  if (alt) return BiosMainKey(scan, ModAlt, key) ? Give(key.scan, key.ch, true) : NoKey(true);
+  if (ctrl) return BiosMainKey(scan, ModCtrl, key) ? Give(key.scan, key.ch, true) : NoKey(true);
+  return UsText(scan);
 }
 
 }  // namespace
@@ -185,8 +205,9 @@ KeyDownMeaning MapKeyDown(SDL_Scancode s, SDL_Keycode keycode, uint16_t mod) {
   bool ctrl = (mod & KMOD_CTRL) && !altGr;
 
   if (const CharKey* k = FindCharKey(s)) {
-    if (altGr) return UsText(*k);
-    return MapCharKey(*k, keycode, ctrl, alt);
+    uint8_t scan = LayoutScan(*k, keycode);
+    if (altGr) return UsText(scan);
+    return MapCharKey(scan, ctrl, alt);
   }
   for (const GreyKey& g : GreyKeys)
     if (g.scancode == s) return MapGreyKey(g, ctrl, alt || altGr);

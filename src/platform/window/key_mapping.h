@@ -1,6 +1,7 @@
-// From SDL keyboard events to the BIOS key presses of the emulated PC: US-layout scan codes
-// of the 101-key keyboard, characters in code page 437. Pure functions and one small state
-// record, so the whole mapping can be checked without a window.
+// From SDL keyboard events to the BIOS key presses of the emulated PC: the scan codes of the
+// US 101-key keyboard (a letter key by the letter the layout gives it, every other key by its
+// position), characters in code page 437. Pure functions and one small state record, so the
+// whole mapping can be checked without a window.
 #pragma once
 #include <SDL.h>
 
@@ -20,10 +21,11 @@ enum class KeyRole {
 
 struct KeyDownMeaning {
   KeyRole role;
-  KeyPress press;  // Text: scan code, character the US layout gives; Press: the press itself
+  KeyPress press;  // Text: scan code, character the US layout gives it; Press: the press itself
   bool eatsText;   // a text event of this key that may follow is its own and must be dropped
 };
 
+// keycode: what the layout puts on the key unshifted (SDL's keysym.sym).
 KeyDownMeaning MapKeyDown(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t mod);
 
 // Pairs key-downs with their text events. The text of a key may come before or after its
