@@ -21,7 +21,7 @@ enum class KeyRole {
 
 struct KeyDownMeaning {
   KeyRole role;
-  KeyPress press;  // Text: scan code, character the US layout gives it; Press: the press itself
+  KeyPress press;  // Text: scan code, character the US layout gives; Press: the press itself
   bool eatsText;   // a text event of this key that may follow is its own and must be dropped
 };
 
