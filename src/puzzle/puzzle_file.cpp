@@ -4,6 +4,7 @@
 #include "puzzle/puzzle_file.h"
 
 #include "dialogs/text_input.h"
+#include "platform/code_page_437.h"
 #include "platform/dos_files.h"
 #include "platform/graphics_library.h"
 #include "screen/diagram_view.h"
@@ -126,9 +127,14 @@ void RetrieveNamedPuzzle(const std::string& name) {
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
   RetrieveOk = false;
   DrawFilePrompt(RetrievePrompt);
-  // A path from outside may be too long for the field: then its last part, as much as fits.
+  // A name from outside is the host's (UTF-8), shown in code page 437 as far as it has the
+  // characters; a path too long for the field shows its last part, as much as fits.
+  std::string shown;
+  for (char32_t u : DecodeUtf8(name)) {
+    int c = UnicodeToCp437(u);
+    shown += c > 0 ? char(c) : '?';
+  }
   size_t fits = size_t((getmaxx() - 450) / textwidth("W"));
-  std::string shown = name;
   if (shown.size() > fits) {
     size_t slash = shown.find_last_of('/');
     if (slash != std::string::npos) shown.erase(0, slash + 1);

@@ -143,6 +143,7 @@ const RefusedStart Refusals[] = {
     {"Folder", {}, "/", "Cannot find file.", "/"},
     {"WrongFormat", {{"bad", "plorin\r\n5 5  0\r\n"}}, "bad", "Wrong file format.", "bad"},
     {"LongPathShowsItsLastPart", {}, "/no/such/folder/with/a/long/name/PUZZLE", "Cannot find file.", "PUZZLE"},
+    {"HostNameInCodePage437", {}, "R\xC3\xA4tsel", "Cannot find file.", "R\x84tsel"},
 };
 
 class RefusedStartupFile : public ::testing::TestWithParam<RefusedStart> {};
