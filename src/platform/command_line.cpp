@@ -1,5 +1,6 @@
 #include "platform/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/printer_port.h"
