@@ -14,6 +14,10 @@ packages=(
   xvfb xdotool x11-apps x11-xkb-utils imagemagick  # the real window tested under Xvfb
   poppler-utils                               # PDF printout turned into PNG in tests
   cups-client                                 # lp, the print spooler's client
+  dpkg-dev lintian file                       # the Debian package: shlibdeps, its checks
+  desktop-file-utils appstream libxml2-utils  # checking the desktop entry, metainfo, MIME package
+  shared-mime-info xdg-utils libglib2.0-bin   # the puzzle file's MIME type (xdg-mime through gio)
+  groff man-db                                # checking and showing the manual pages
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -145,12 +145,16 @@ void DiagramSide() {
 
 // ---- Menu commands ----
 
-void RetrieveCommand() {
+// name: null to ask for it in the prompt area.
+void RetrieveCommand(const std::string* name = nullptr) {
   HideMouse();
   ShowStatus("");
   ShowInfo1("");
   ShowInfo2("");
-  RetrievePuzzle();
+  if (name)
+    RetrieveNamedPuzzle(*name);
+  else
+    RetrievePuzzle();
   if (RetrieveOk) {
     // A new puzzle may have other dimensions: the whole diagram area is built anew.
     setbkcolor(1);
@@ -164,6 +168,12 @@ void RetrieveCommand() {
   DrawDiagram();
   ShowMouse();
 }
+
+}  // namespace
+
+void RetrieveCommandFor(const std::string& name) { RetrieveCommand(&name); }
+
+namespace {
 
 void ClearDiagramCommand() {
   HideMouse();

@@ -13,6 +13,8 @@
 #include "screen/menu_panel.h"
 #include "screen/screen_layout.h"
 
+std::string StartupPuzzleName;
+
 namespace {
 
 constexpr int PromptPaletteEntry = 15;
@@ -54,6 +56,7 @@ int PlorinProgram() {
   BuildMenu();
   DrawDiagram();
   ShowMouse();
+  if (!StartupPuzzleName.empty()) RetrieveCommandFor(StartupPuzzleName);
 
   MainLoop();
 

@@ -21,6 +21,7 @@
 extern char** environ;
 
 std::string PrinterDestination;
+std::string PrinterInitBytes;
 
 namespace {
 enum class Route { Discard, Spooler, PdfFile, Raw };
@@ -31,6 +32,7 @@ std::string JobBytes;
 int RawFd = -1;
 std::string RawPath;  // what RawFd was opened for
 bool RawJobFailed = false;
+bool RawJobStarted = false;  // the set-up bytes have gone out for the current job
 
 constexpr int LpstatTimeoutMs = 10000;
 constexpr int LpTimeoutMs = 60000;
@@ -257,9 +259,18 @@ static PrintReport EndRenderedJob(Route route) {
   return SendToSpooler(pdf, queue);
 }
 
+// An Epson (ESC/P) printer as the printout needs it: reset (ESC @), the PC 437 graphics
+// table (ESC t 1), codes 128..159 printable (ESC 6), 12 characters per inch (ESC M).
+bool PrinterInitFor(const std::string& model, std::string& bytes) {
+  if (model != "epson") return false;
+  bytes = "\x1B@\x1Bt\x01\x1B" "6\x1BM";
+  return true;
+}
+
 void PrinterOpen() {
   JobBytes.clear();
   RawJobFailed = false;
+  RawJobStarted = false;
   CloseRaw();
   if (RouteOf(PrinterDestination) == Route::Raw) OpenRaw();  // a failure shows at the first job
 }
@@ -269,6 +280,8 @@ void PrinterWrite(const std::string& bytes) {
     case Route::Discard:
       break;
     case Route::Raw:
+      if (!RawJobStarted && !PrinterInitBytes.empty()) WriteRaw(PrinterInitBytes);
+      RawJobStarted = true;
       WriteRaw(bytes);
       break;
     case Route::Spooler:
@@ -285,5 +298,6 @@ PrintReport PrinterEndJob() {
   if ((route == Route::Spooler || route == Route::PdfFile) && !JobBytes.empty()) report = EndRenderedJob(route);
   JobBytes.clear();
   RawJobFailed = false;
+  RawJobStarted = false;
   return report;
 }

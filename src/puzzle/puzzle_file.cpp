@@ -4,6 +4,7 @@
 #include "puzzle/puzzle_file.h"
 
 #include "dialogs/text_input.h"
+#include "platform/code_page_437.h"
 #include "platform/dos_files.h"
 #include "platform/graphics_library.h"
 #include "screen/diagram_view.h"
@@ -13,11 +14,15 @@ bool RetrieveOk = false;
 
 namespace {
 
-// Draws the prompt in a cleared PromptArea and takes a file name.
-std::string AskFileName(const char* prompt) {
+void DrawFilePrompt(const char* prompt) {
   ClearPromptArea();
   setcolor(15);
   outtextxy(450, 240, prompt);
+}
+
+// Draws the prompt in a cleared PromptArea and takes a file name.
+std::string AskFileName(const char* prompt) {
+  DrawFilePrompt(prompt);
   moveto(450, 255);
   return EditLine("", 15, 1, 25);
 }
@@ -80,10 +85,11 @@ void SavePuzzle() {
     ReportAndWait(failure, true);
 }
 
-void RetrievePuzzle() {
-  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-  RetrieveOk = false;
-  std::string name = AskFileName("File name (and ESC):");
+namespace {
+
+const char RetrievePrompt[] = "File name (and ESC):";
+
+void ReadNamedPuzzle(const std::string& name) {
   if (name.empty()) {
     ClearPromptArea();
     return;
@@ -107,4 +113,33 @@ void RetrievePuzzle() {
   RetrieveOk = true;
   ClearPromptArea();
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+}
+
+}  // namespace
+
+void RetrievePuzzle() {
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  RetrieveOk = false;
+  ReadNamedPuzzle(AskFileName(RetrievePrompt));
+}
+
+void RetrieveNamedPuzzle(const std::string& name) {
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+  RetrieveOk = false;
+  DrawFilePrompt(RetrievePrompt);
+  // A name from outside is the host's (UTF-8), shown in code page 437 as far as it has the
+  // characters; a path too long for the field shows its last part, as much as fits.
+  std::string shown;
+  for (char32_t u : DecodeUtf8(name)) {
+    int c = UnicodeToCp437(u);
+    shown += c > 0 ? char(c) : '?';
+  }
+  size_t fits = size_t((getmaxx() - 450) / textwidth("W"));
+  if (shown.size() > fits) {
+    size_t slash = shown.find_last_of('/');
+    if (slash != std::string::npos) shown.erase(0, slash + 1);
+    shown = shown.substr(0, fits);
+  }
+  outtextxy(450, 255, shown);
+  ReadNamedPuzzle(name);
 }

@@ -9,6 +9,9 @@ extern bool RetrieveOk;
 
 void SavePuzzle();
 void RetrievePuzzle();
+// The same for a name the user gave beforehand (a file opened from outside the program):
+// the prompt shows it as if typed, then the file is read with the same messages.
+void RetrieveNamedPuzzle(const std::string& name);
 
 // The file's text for a grid: "PLORIN", the dimensions, and a letter code and number pair
 // for every square in use, column by column.

@@ -1,61 +1,60 @@
-// plorin-headless SCRIPT [--printer FILE] [--sound-log FILE] [--no-graphics] [--no-mouse]
-//                        [--pace MS]
+// plorin-headless SCRIPT [options] [FILE]
 // Runs the program on a virtual clock, driven by an event script.
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "core/startup.h"
+#include "platform/command_line.h"
 #include "platform/headless/headless_host.h"
 #include "platform/printer_port.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: plorin-headless SCRIPT [--printer FILE] [--sound-log FILE] "
-               "[--no-graphics] [--no-mouse] [--pace MS]\n");
-  return 2;
+CommandLineSpec Spec() {
+  CommandLineSpec spec{"plorin-headless", "SCRIPT [FILE]", 1, 2,
+                       "Runs PLORIN without a window, driven by the event script SCRIPT, on a virtual\n"
+                       "clock; FILE is retrieved once the working screen is shown.",
+                       PrinterOptions("where printouts go: a raw file (appended), FILE.pdf, or lp; "
+                                      "default: nowhere"),
+                       "The script has one command per line: move X Y, down B..., up B..., click B...,\n"
+                       "key K..., type TEXT, burst K..., wait MS, snap FILE.png, close.\n"
+                       "Exit status: the program's (0, or 1 after a start-up abort), 2 for a bad\n"
+                       "command line or script, 3 when the script ends with the program still running.\n"
+                       "See plorin-headless(6).\n"};
+  spec.options.push_back({"--sound-log", "FILE", "write one line per tone: start ms, Hz, duration ms"});
+  spec.options.push_back({"--no-graphics", "", "graphics initialisation fails"});
+  spec.options.push_back({"--no-mouse", "", "the mouse driver is missing"});
+  spec.options.push_back({"--pace", "MS", "virtual time between two steps (default 30)"});
+  return spec;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const CommandLineSpec spec = Spec();
+  ParsedCommandLine line = ParseCommandLine(spec, argc, argv);
+  if (!line.run) return line.status;
   HeadlessOptions options;
-  std::string scriptName;
-  std::string printer;
-  for (int i = 1; i < argc; i++) {
-    std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    if (a == "--printer") {
-      if (!value(printer)) return Usage();
-    } else if (a == "--sound-log") {
-      if (!value(options.soundLog)) return Usage();
-    } else if (a == "--no-graphics") {
+  for (const CommandLineItem& item : line.options) {
+    int status = 0;
+    if (!ApplyPrinterOption(spec, item, status)) return status;
+    if (item.name == "--sound-log") {
+      options.soundLog = item.value;
+    } else if (item.name == "--no-graphics") {
       options.noGraphics = true;
-    } else if (a == "--no-mouse") {
+    } else if (item.name == "--no-mouse") {
       options.noMouse = true;
-    } else if (a == "--pace") {
-      std::string ms;
-      if (!value(ms)) return Usage();
+    } else if (item.name == "--pace") {
       char* end = nullptr;
-      long v = std::strtol(ms.c_str(), &end, 10);
-      if (*end != 0 || v < 0 || v > 100000) return Usage();
+      long v = std::strtol(item.value.c_str(), &end, 10);
+      if (item.value.empty() || *end != 0 || v < 0 || v > 100000)
+        return CommandLineError(spec, "--pace needs a whole number of milliseconds, 0 to 100000");
       options.paceMs = int(v);
-    } else if (!a.empty() && a[0] == '-') {
-      return Usage();
-    } else if (scriptName.empty()) {
-      scriptName = a;
-    } else {
-      return Usage();
     }
   }
-  if (scriptName.empty()) return Usage();
+  const std::string& scriptName = line.operands[0];
   std::ifstream in(scriptName, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "plorin-headless: cannot read %s\n", scriptName.c_str());
@@ -70,7 +69,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   ResetPc();
-  PrinterDestination = printer;
+  StartupPuzzleName = line.operands.size() > 1 ? line.operands[1] : "";
   HeadlessHost host(std::move(steps), options);
   TheHost = &host;
   int status;

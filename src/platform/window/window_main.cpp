@@ -1,10 +1,10 @@
-// plorin: the program in a window.
+// plorin [options] [FILE]: the program in a window.
 #define SDL_MAIN_HANDLED
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "core/startup.h"
+#include "platform/command_line.h"
 #include "platform/host.h"
 #include "platform/pc.h"
 #include "platform/printer_port.h"
@@ -12,31 +12,27 @@
 
 namespace {
 
-const char Usage[] = "usage: plorin [--printer DEST]\n";
-
-// Options; false on anything unknown.
-bool ParseOptions(int argc, char** argv) {
-  for (int i = 1; i < argc; i++) {
-    std::string arg = argv[i];
-    if (arg == "--printer" && i + 1 < argc) {
-      PrinterDestination = argv[++i];
-    } else if (arg.rfind("--printer=", 0) == 0) {
-      PrinterDestination = arg.substr(std::strlen("--printer="));
-    } else {
-      return false;
-    }
-  }
-  return true;
+CommandLineSpec Spec() {
+  return {"plorin", "[FILE]", 0, 1,
+          "PLORIN, a work-sheet for diagramless crossword puzzles, in a window; FILE, a puzzle\n"
+          "saved before, is retrieved once the working screen is shown.",
+          PrinterOptions("where printouts go: lp (default), FILE.pdf, or a raw file or device"),
+          "Puzzles are saved in and retrieved from the folder the program was started in.\n"
+          "Alt+Enter toggles full screen. See plorin(6).\n"};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const CommandLineSpec spec = Spec();
   PrinterDestination = "lp";
-  if (!ParseOptions(argc, argv)) {
-    std::fputs(Usage, stderr);
-    return 2;
+  ParsedCommandLine line = ParseCommandLine(spec, argc, argv);
+  if (!line.run) return line.status;
+  for (const CommandLineItem& item : line.options) {
+    int status = 0;
+    if (!ApplyPrinterOption(spec, item, status)) return status;
   }
+  StartupPuzzleName = line.operands.empty() ? "" : line.operands[0];
   ResetPc();
   int status;
   {
