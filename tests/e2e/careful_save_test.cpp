@@ -1,8 +1,6 @@
 // Saving over an existing file as a careful editor does: the old file whole until the new
 // one is, its mode, owner and other links kept, a folder that takes no new file written in
 // place, and nothing beside the file touched or left behind, even by a save killed midway.
-#include <dirent.h>
-#include <ftw.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -15,36 +13,13 @@
 #include "dialogs_script.h"
 #include "support/headless_spawn.h"
 #include "support/locked_folder.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 const std::string Work = TypeInto({{1, 1, 'c'}, {2, 1, 'a'}, {3, 1, 't'}});
 const std::string Saved = PuzzleText(21, 21, {{1, 1, 'C', 0}, {2, 1, 'A', 0}, {3, 1, 'T', 0}});
 const std::string Old = PuzzleText(5, 5, {{1, 1, 'O', 7}});
-
-// A folder of the test's own under /tmp, short enough to be typed into the name field
-// (25 characters), removed with all it holds at the end.
-struct Folder {
-  std::string path;
-  Folder() {
-    char pattern[] = "/tmp/pcsXXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~Folder() {
-    nftw(path.c_str(), [](const char* p, const struct stat*, int, FTW*) { return std::remove(p); }, 16,
-         FTW_DEPTH | FTW_PHYS);
-  }
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    if (DIR* d = opendir(path.c_str())) {
-      while (dirent* e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.insert(e->d_name);
-      closedir(d);
-    }
-    return names;
-  }
-};
 
 struct stat StatOf(const std::string& path) {
   struct stat st {};
@@ -72,7 +47,7 @@ void ExpectSavedReport(const HeadlessRun& run, const std::string& typed) {
 }
 
 TEST(CarefulSave, FolderThatTakesNoNewFileIsWrittenInPlace) {
-  Folder folder;
+  ScratchFolder folder;
   Put(folder / "P", Old, 0644);
   ino_t inode = StatOf(folder / "P").st_ino;
   HeadlessRun run;
@@ -89,7 +64,7 @@ TEST(CarefulSave, FolderThatTakesNoNewFileIsWrittenInPlace) {
 
 // A private puzzle stays private; as root, someone else's file stays theirs.
 TEST(CarefulSave, ModeAndOwnerAreKept) {
-  Folder folder;
+  ScratchFolder folder;
   Put(folder / "P", Old, 0600);
   bool root = geteuid() == 0;
   if (root) {
@@ -108,7 +83,7 @@ TEST(CarefulSave, ModeAndOwnerAreKept) {
 }
 
 TEST(CarefulSave, OtherHardLinksSeeTheNewPuzzle) {
-  Folder folder;
+  ScratchFolder folder;
   Put(folder / "P", Old, 0644);
   ASSERT_EQ(link((folder / "P").c_str(), (folder / "COPY").c_str()), 0);
   HeadlessRun run = SaveRun(folder.path + "/p");
@@ -125,7 +100,7 @@ TEST(CarefulSave, EntriesBesideTheFileAreLeftAlone) {
   enum Kind { Subfolder, WriteOnlyFile, DanglingLink, LinkToAFile };
   for (Kind kind : {Subfolder, WriteOnlyFile, DanglingLink, LinkToAFile}) {
     SCOPED_TRACE(kind);
-    Folder folder, elsewhere;
+    ScratchFolder folder, elsewhere;
     Put(folder / "X", Old, 0644);
     const std::string hostile = folder / "X.~0";
     switch (kind) {
@@ -183,7 +158,7 @@ TEST(CarefulSave, KilledInTheMiddleOfSavesLeavesAWholeFile) {
   std::string loop;
   for (int k = 0; k < 400; k++) loop += OnSquare(1, 1) + "key " + (k % 2 ? "b" : "a") + "\n" + SaveAs("p");
   const std::set<std::string> whole = {LoopPuzzle('A'), LoopPuzzle('B')};
-  Folder work, out;
+  ScratchFolder work, out;
   int strays = 0;
   for (int kill = 0; kill < 8; kill++) {
     SCOPED_TRACE(kill);

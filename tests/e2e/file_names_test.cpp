@@ -1,9 +1,7 @@
 // Names typed in the file dialogs and given as the printer that are no plain files (FIFOs,
 // devices) are refused at once, and names with accented letters are the host's UTF-8
 // names, found whatever their case.
-#include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,25 +9,17 @@
 #include <set>
 
 #include "dialogs_script.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 const std::string Work = TypeInto({{1, 1, 'c'}, {2, 1, 'a'}, {3, 1, 't'}});
 const std::string Saved = PuzzleText(21, 21, {{1, 1, 'C', 0}, {2, 1, 'A', 0}, {3, 1, 'T', 0}});
 
-// A folder of the test's own with a FIFO in it, removed at the end.
-struct FifoFolder {
-  std::string path, fifo;
-  FifoFolder() {
-    char pattern[] = "/tmp/pfnXXXXXX";
-    path = mkdtemp(pattern);
-    fifo = path + "/PIPE";
-    mkfifo(fifo.c_str(), 0644);
-  }
-  ~FifoFolder() {
-    nftw(path.c_str(), [](const char* p, const struct stat*, int, FTW*) { return std::remove(p); }, 16,
-         FTW_DEPTH | FTW_PHYS);
-  }
+// A folder of the test's own with a FIFO in it.
+struct FifoFolder : ScratchFolder {
+  std::string fifo = *this / "PIPE";
+  FifoFolder() { mkfifo(fifo.c_str(), 0644); }
 };
 
 // What the other end of a FIFO finds in it (the end opened without waiting).
@@ -114,15 +104,6 @@ TEST(FileNames, PrinterFifoNeverHoldsTheProgram) {
   EXPECT_EQ(arrived, printout);
 }
 
-std::set<std::string> NamesIn(const std::string& dir) {
-  std::set<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) names.insert(e->d_name);
-    closedir(d);
-  }
-  return names;
-}
-
 // Typed café: the field makes it CAFé (only a..z become capitals); on the screen it stays
 // as typed, on the disk it is UTF-8.
 TEST(FileNames, AccentedNameIsUtf8OnTheDiskAndShownAsTyped) {
@@ -131,7 +112,7 @@ TEST(FileNames, AccentedNameIsUtf8OnTheDiskAndShownAsTyped) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(RefusalCount(run), 0);
   EXPECT_TRUE(MessageShown(LoadSnap(run.path("saved.png")), "Saved CAF\x82"));
-  EXPECT_TRUE(NamesIn(run.dir).count("CAF\xC3\xA9"));
+  EXPECT_TRUE(EntriesOf(run.dir).count("CAF\xC3\xA9"));
   EXPECT_EQ(ReadFile(run.path("CAF\xC3\xA9")), Saved);
 }
 
@@ -155,11 +136,11 @@ TEST(FileNames, AccentedNameIsFoundWhateverTheCaseOfItsLetters) {
     Snap snap = LoadSnap(run.path("retrieved.png"));
     EXPECT_TRUE(LetterShown(snap, 7, 6, 'Y'));
     EXPECT_TRUE(NumberShown(snap, 1, 1));
-    std::set<std::string> names = NamesIn(run.dir);
+    std::set<std::string> names = EntriesOf(run.dir);
     EXPECT_EQ(names.count(c.onDisk), 1u);
     EXPECT_EQ(ReadFile(run.path(c.onDisk)), PuzzleText(7, 6, {{1, 1, 'X', 12}, {7, 6, 'Y', 0}, {2, 2, 'Q', 0}}))
         << "saved over under its own name";
-    EXPECT_EQ(names.size(), 8u) << "no second file: . .. script, sound log, stdout, stderr, snap, puzzle";
+    EXPECT_EQ(names.size(), 6u) << "no second file: script, sound log, stdout, stderr, snap, puzzle";
   }
 }
 

@@ -2,7 +2,6 @@
 // saved as a PDF, and the report says in one line of the prompt area that no printer was
 // found and under which name the file is; standard error has its full path. When the
 // working folder takes no file, it goes to the documents folder, else the home folder.
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,25 +11,13 @@
 
 #include "support/headless_spawn.h"
 #include "support/locked_folder.h"
+#include "support/scratch_folder.h"
 #include "working_script.h"
 
 namespace {
 
 const std::string Script = WorkingScreenScript(MoveTo(2, 2) + "key x\nmove 500 300\nkey m\n");
 constexpr int ReportY = 270;
-
-struct Folder {
-  std::string path;
-  Folder() {
-    char pattern[] = "/tmp/plorin-nopr-XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~Folder() {
-    nftw(path.c_str(), [](const char* p, const struct stat*, int, FTW*) { return std::remove(p); }, 16,
-         FTW_DEPTH | FTW_PHYS);
-  }
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
 
 // The report stands alone in its line: the text, then blue up to the screen's edge.
 void ExpectReport(const Snap& snap, const std::string& text) {
@@ -43,7 +30,7 @@ void ExpectReport(const Snap& snap, const std::string& text) {
 bool IsPdf(const std::string& file) { return ReadFile(file).compare(0, 5, "%PDF-") == 0; }
 
 TEST(PrintWithoutPrinter, PdfInTheWorkingFolderAndTheReportSaysSo) {
-  Folder noPrograms;
+  ScratchFolder noPrograms;
   std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", noPrograms.path.c_str(), 1);  // no lp to be found
   HeadlessRun run = RunHeadless(Script + "snap report.png\nkey Space\n" + QuitYes, {"--printer", "lp"});
@@ -66,7 +53,7 @@ TEST(PrintWithoutPrinter, UnwritableWorkingFolderSendsThePdfHome) {
   for (const Case& c : {Case{"", "", "No printer\x1A~/PLORIN-1"},
                         Case{"XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n", "/Documents", "No printer\x1APLORIN-1"}}) {
     SCOPED_TRACE(c.report);
-    Folder work, home, out, noPrograms;
+    ScratchFolder work, home, out, noPrograms;
     mkdir((home / ".config").c_str(), 0755);
     mkdir((home / "Documents").c_str(), 0755);
     if (*c.userDirs) std::ofstream(home / ".config/user-dirs.dirs") << c.userDirs;
