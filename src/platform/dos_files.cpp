@@ -166,12 +166,17 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-// The file as it stands, overwritten: truncated (a plain file), written, synced. With
-// create, a new file made under the name, which must not be there yet.
+// What WriteInPlace finds under the name: a plain file, a character device, or nothing yet.
+enum class Found { File, Device, Nothing };
+
+// The file as it stands, overwritten: truncated (a plain file), written, synced; or a new
+// file made under the name. A device is opened as it always was (its driver may test the
+// printer's state then); anything else without waiting, in case it has become a FIFO.
 DosSaveResult WriteInPlace(const std::string& target, const std::string& bytes, std::string& error,
-                           bool create = false) {
-  int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (create) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
+                           Found found) {
+  int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+  if (found != Found::Device) flags |= O_NONBLOCK;
+  if (found == Found::Nothing) flags |= O_CREAT | O_EXCL | O_NOFOLLOW;
   int fd = ::open(target.c_str(), flags, 0666);
   if (fd < 0) {
     error = ErrorText(errno);
@@ -326,7 +331,7 @@ DosSaveResult DosSaveWhole(const std::string& name, const std::string& bytes, st
     return DosCannotCreate;
   }
   if (exists) {
-    if (S_ISCHR(st.st_mode)) return WriteInPlace(target, bytes, error);
+    if (S_ISCHR(st.st_mode)) return WriteInPlace(target, bytes, error, Found::Device);
     if (!S_ISREG(st.st_mode)) {
       error = S_ISDIR(st.st_mode) ? "is a folder" : "not a plain file";
       return DosCannotCreate;
@@ -335,13 +340,13 @@ DosSaveResult DosSaveWhole(const std::string& name, const std::string& bytes, st
       error = ErrorText(errno);
       return DosCannotCreate;
     }
-    if (st.st_nlink > 1) return WriteInPlace(target, bytes, error);
+    if (st.st_nlink > 1) return WriteInPlace(target, bytes, error, Found::File);
   }
   switch (ReplaceByRename(target, exists ? &st : nullptr, bytes, error)) {
     case Replaced::Done:
       return DosSaved;
     case Replaced::InPlace:
-      return WriteInPlace(target, bytes, error, !exists);
+      return WriteInPlace(target, bytes, error, exists ? Found::File : Found::Nothing);
     case Replaced::CannotWrite:
       return DosCannotWrite;
     case Replaced::CannotCreate:

@@ -33,7 +33,7 @@ std::string JobBytes;
 // The raw destination: its descriptor once open, and whether the current job lost bytes.
 int RawFd = -1;
 std::string RawPath;  // what RawFd was opened for
-bool RawIsPipe = false;  // a FIFO or socket: written without blocking
+bool RawIsPipe = false;  // a FIFO: written without blocking
 bool RawJobFailed = false;
 
 constexpr int LpstatTimeoutMs = 10000;
@@ -72,21 +72,19 @@ static void CloseRaw() {
 }
 
 // Files accumulate the jobs one after another. A device is never created: a missing
-// printer device is a printer that is not there. The open never waits: a FIFO with no
-// reader is a printer that is not ready.
+// printer device is a printer that is not there. A FIFO is opened without waiting: with
+// no reader it is a printer that is not ready.
 static bool OpenRaw() {
   if (RawFd >= 0 && RawPath == PrinterDestination) return true;
   CloseRaw();
-  int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  struct stat st;
+  bool fifo = stat(PrinterDestination.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+  int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | (fifo ? O_NONBLOCK : 0);
   if (PrinterDestination.rfind("/dev/", 0) != 0) flags |= O_CREAT;
   RawFd = open(PrinterDestination.c_str(), flags, 0644);
   RawPath = PrinterDestination;
-  if (RawFd < 0) return false;
-  struct stat st;
-  RawIsPipe = fstat(RawFd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
-  // A file or device waits as a printer does; a pipe's reader gets a bounded wait below.
-  if (!RawIsPipe) fcntl(RawFd, F_SETFL, fcntl(RawFd, F_GETFL) & ~O_NONBLOCK);
-  return true;
+  RawIsPipe = fifo && RawFd >= 0;
+  return RawFd >= 0;
 }
 
 // Writes to the raw destination. A pipe whose reader has gone is a failure, not the end
