@@ -130,6 +130,7 @@ TEST(CarefulSave, EntriesBesideTheFileAreLeftAlone) {
         break;
       case WriteOnlyFile:
         EXPECT_EQ(st.st_mode & 07777, 0200u);
+        chmod(hostile.c_str(), 0600);  // for the test to read it back
         EXPECT_EQ(ReadFile(hostile), "mine");
         break;
       case DanglingLink:
