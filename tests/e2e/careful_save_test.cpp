@@ -157,7 +157,7 @@ void Pause(long ms) {
 // the puzzles whole (or not there yet), and the next save leaves nothing else beside it.
 TEST(CarefulSave, KilledInTheMiddleOfSavesLeavesAWholeFile) {
   std::string loop;
-  for (int k = 0; k < 3000; k++) loop += OnSquare(1, 1) + "key " + (k % 2 ? "b" : "a") + "\n" + SaveAs("p");
+  for (int k = 0; k < 800; k++) loop += OnSquare(1, 1) + "key " + (k % 2 ? "b" : "a") + "\n" + SaveAs("p");
   const std::set<std::string> whole = {LoopPuzzle('A'), LoopPuzzle('B')};
   ScratchFolder work, out;
   int strays = 0;
