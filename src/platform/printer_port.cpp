@@ -313,7 +313,7 @@ static PrintReport SaveNumberedPdf(const std::string& pdf) {
   };
   std::vector<Folder> folders = {{"", ""}};
   auto shownUnderHome = [&](const std::string& path) {
-    return path.rfind(home + "/", 0) == 0 ? "~" + path.substr(home.size()) + "/" : path + "/";
+    return !home.empty() && path.rfind(home + "/", 0) == 0 ? "~" + path.substr(home.size()) + "/" : path + "/";
   };
   if (!documents.empty()) folders.push_back({documents, shownUnderHome(documents)});
   if (IsFolder(home)) folders.push_back({home, "~/"});
