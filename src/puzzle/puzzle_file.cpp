@@ -5,7 +5,6 @@
 #include "dialogs/text_input.h"
 #include "platform/dos_files.h"
 #include "platform/graphics_library.h"
-#include "screen/diagram_view.h"
 #include "screen/screen_layout.h"
 
 bool RetrieveOk = false;
