@@ -1,5 +1,6 @@
-// The Save and Retrieve dialogs in the PromptArea. A save never costs the old file when it
-// fails (see DosSaveWhole); a retrieve checks the whole file before the puzzle changes.
+// The Save and Retrieve dialogs in the PromptArea. A save takes the old file's place only
+// once all of it is written, wherever the folder allows (see DosSaveWhole); a retrieve
+// checks the whole file before the puzzle changes.
 #include "puzzle/puzzle_file.h"
 
 #include "dialogs/text_input.h"
