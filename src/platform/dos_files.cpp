@@ -169,9 +169,11 @@ void SyncFolder(const std::string& folder) {
 // What WriteInPlace finds under the name: a plain file, a character device, or nothing yet.
 enum class Found { File, Device, Nothing };
 
-// The file as it stands, overwritten: truncated (a plain file), written, synced; or a new
-// file made under the name. A device is opened as it always was (its driver may test the
-// printer's state then); anything else without waiting, in case it has become a FIFO.
+// The file as it stands, overwritten: the room for the new contents taken first (so that a
+// full disk refuses the save before the old contents are touched), written, cut to its new
+// length, synced; or a new file made under the name. A device is opened as it always was
+// (its driver may test the printer's state then); anything else without waiting, in case
+// it has become a FIFO.
 DosSaveResult WriteInPlace(const std::string& target, const std::string& bytes, std::string& error,
                            Found found) {
   int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
@@ -189,10 +191,25 @@ DosSaveResult WriteInPlace(const std::string& target, const std::string& bytes, 
     return DosCannotCreate;
   }
   MakeBlocking(fd);  // a device may take its time
-  if (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) {
-    error = ErrorText(errno);
-    ::close(fd);
-    return DosCannotWrite;
+  if (S_ISREG(st.st_mode)) {
+    const off_t size = off_t(bytes.size());
+    bool ok = true;
+    if (size > st.st_size && fallocate(fd, 0, 0, size) != 0 &&
+        (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {  // other errors: no such call
+                                                                    // here, the write will tell
+      error = ErrorText(errno);
+      ok = false;
+    }
+    ok = ok && WriteAll(fd, bytes, error);
+    if (ok && ftruncate(fd, size) != 0) {
+      error = ErrorText(errno);
+      ok = false;
+    }
+    if (!ok) {
+      ::close(fd);
+      return DosCannotWrite;
+    }
+    return FillAndClose(fd, "", error) ? DosSaved : DosCannotWrite;  // synced and closed
   }
   return FillAndClose(fd, bytes, error) ? DosSaved : DosCannotWrite;
 }

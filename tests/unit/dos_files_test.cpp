@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +121,29 @@ TEST_F(DosFilesTest, StrayTemporaryFileGoesOtherEntriesOfItsNameStay) {
   EXPECT_EQ(ReadFile("P"), "third");
   struct stat st;
   EXPECT_TRUE(stat(DosSaveTemporaryPath("P").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+// Written in place (the file has a second link), a save that does not fit refuses before
+// the old contents are touched. The limit on a file's size stands in for a full disk.
+TEST_F(DosFilesTest, InPlaceSaveThatDoesNotFitKeepsTheOldContents) {
+  const std::string old(100, 'o'), bigger(300, 'n');
+  std::ofstream("P") << old;
+  ASSERT_EQ(link("P", "COPY"), 0);
+  rlimit before;
+  getrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 200;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  DosSaveResult result = DosSaveWhole("P", bigger, error);
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_EQ(result, DosCannotWrite);
+  EXPECT_EQ(ReadFile("P"), old);
+  EXPECT_EQ(ReadFile("COPY"), old);
+  ASSERT_EQ(DosSaveWhole("P", "short", error), DosSaved) << error;
+  EXPECT_EQ(ReadFile("COPY"), "short") << "cut to the new length";
 }
 
 }  // namespace
