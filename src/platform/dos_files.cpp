@@ -184,7 +184,7 @@ DosSaveResult WriteInPlace(const std::string& target, const std::string& bytes, 
     error = ErrorText(errno);
     return DosCannotCreate;
   }
-  struct stat st;
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode))) {
     error = "not a plain file";
     ::close(fd);
@@ -235,9 +235,10 @@ Replaced ReplaceByRename(const std::string& target, const struct stat* old, cons
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                   old ? 0600 : 0666);
   if (fd < 0) {
-    error = ErrorText(errno);
+    int err = errno;
+    error = ErrorText(err);
     // A folder we may not write in, or our name taken by something not ours.
-    if (errno == EACCES || errno == EPERM || errno == EROFS || errno == EEXIST) return Replaced::InPlace;
+    if (err == EACCES || err == EPERM || err == EROFS || err == EEXIST) return Replaced::InPlace;
     return Replaced::CannotCreate;
   }
   auto giveUp = [&](Replaced result) {
@@ -295,7 +296,7 @@ bool DosOpen(const std::string& name, DosFile& file, std::string& error) {
     error = ErrorText(errno);
     return false;
   }
-  struct stat st;
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     error = S_ISDIR(st.st_mode) ? "is a folder" : "not a plain file";
     ::close(fd);
