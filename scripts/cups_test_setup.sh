@@ -4,13 +4,17 @@
 #                                  (exit 2: not root, so the test is skipped)
 #   cups_test_setup.sh start DIR   runs a scheduler whose configuration, spool and socket
 #                                  (DIR/cups.sock) are all in DIR, with the queue PLORIN_TEST
-#                                  on cups-pdf as its default destination
+#                                  on cups-pdf as its default destination; cups-pdf writes
+#                                  the printouts into DIR/pdf and nowhere else
 #   cups_test_setup.sh stop DIR    removes the queue and stops that scheduler
 # The system's own scheduler and queues, if any, are left alone: clients reach ours through
-# CUPS_SERVER=DIR/cups.sock.
+# CUPS_SERVER=DIR/cups.sock. cups-pdf reads its settings only from /etc/cups: the queue's
+# device cups-pdf:/NAME makes it read /etc/cups/cups-pdf-NAME.conf, a file of this run's own
+# (NAME from DIR) that stop removes; the system's cups-pdf.conf and ~/PDF are not touched.
 set -euo pipefail
 
 queue=PLORIN_TEST
+cups_pdf_config_folder=/etc/cups
 wait_limit=60  # seconds for the scheduler to come up or go down
 
 installed() {
@@ -101,8 +105,23 @@ EOF
     sleep 0.1
     waited=$((waited + 1))
   done
-  lpadmin -p "$queue" -E -v cups-pdf:/ -P "$(ppd)" 2>"$dir/log/lpadmin.out"
+  mkdir -p "$dir/pdf" "$dir/cups-pdf-spool"
+  cat >"$(instance_config "$dir")" <<EOF
+# The printing test's own cups-pdf ($dir); removed when its scheduler stops.
+Out $dir/pdf
+Spool $dir/cups-pdf-spool
+Log $dir/log
+EOF
+  lpadmin -p "$queue" -E -v "cups-pdf:/$(instance_of "$dir")" -P "$(ppd)" 2>"$dir/log/lpadmin.out"
   lpadmin -d "$queue"
+}
+
+# The name of this run's cups-pdf instance, and its settings file.
+instance_of() {
+  echo "plorin-test-$(basename "$1" | tr -c 'A-Za-z0-9' '-')"
+}
+instance_config() {
+  echo "$cups_pdf_config_folder/cups-pdf-$(instance_of "$1").conf"
 }
 
 stop() {
@@ -118,7 +137,7 @@ stop() {
     waited=$((waited + 1))
   done
   alive "$pid" && kill -9 "$pid" 2>/dev/null
-  rm -f "$dir/cupsd.pid"
+  rm -f "$dir/cupsd.pid" "$(instance_config "$dir")"
 }
 
 case "${1:-}" in

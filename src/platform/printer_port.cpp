@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "platform/printer_render.h"
@@ -31,11 +34,13 @@ std::string JobBytes;
 // The raw destination: its descriptor once open, and whether the current job lost bytes.
 int RawFd = -1;
 std::string RawPath;  // what RawFd was opened for
+bool RawIsPipe = false;  // a FIFO: written without blocking
 bool RawJobFailed = false;
 bool RawJobStarted = false;  // the set-up bytes have gone out for the current job
 
 constexpr int LpstatTimeoutMs = 10000;
 constexpr int LpTimeoutMs = 60000;
+constexpr int PipeTimeoutMs = 10000;
 }  // namespace
 
 static Route RouteOf(const std::string& destination) {
@@ -65,23 +70,61 @@ static bool WriteAll(int fd, const std::string& bytes) {
 static void CloseRaw() {
   if (RawFd >= 0) close(RawFd);
   RawFd = -1;
+  RawIsPipe = false;
 }
 
 // Files accumulate the jobs one after another. A device is never created: a missing
-// printer device is a printer that is not there.
+// printer device is a printer that is not there. A FIFO is opened without waiting: with
+// no reader it is a printer that is not ready.
 static bool OpenRaw() {
   if (RawFd >= 0 && RawPath == PrinterDestination) return true;
   CloseRaw();
-  int flags = O_WRONLY | O_APPEND | O_CLOEXEC;
+  struct stat st;
+  bool fifo = stat(PrinterDestination.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+  int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | (fifo ? O_NONBLOCK : 0);
   if (PrinterDestination.rfind("/dev/", 0) != 0) flags |= O_CREAT;
   RawFd = open(PrinterDestination.c_str(), flags, 0644);
   RawPath = PrinterDestination;
+  RawIsPipe = fifo && RawFd >= 0;
   return RawFd >= 0;
+}
+
+// Writes to the raw destination. A pipe whose reader has gone is a failure, not the end
+// of the program (SIGPIPE is held back and taken away); one whose reader takes nothing
+// for PipeTimeoutMs is a printer that is not ready.
+static bool WriteRawBytes(const std::string& bytes) {
+  sigset_t pipeSignal, before;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+  bool written = true;
+  size_t done = 0;
+  while (written && done < bytes.size()) {
+    ssize_t n = write(RawFd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += size_t(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN && RawIsPipe) {
+      pollfd p{RawFd, POLLOUT, 0};
+      int ready = poll(&p, 1, PipeTimeoutMs);
+      if (ready < 0 && errno == EINTR) continue;
+      written = ready > 0 && !(p.revents & (POLLERR | POLLHUP));
+    } else {
+      if (n < 0 && errno == EPIPE && !sigismember(&before, SIGPIPE)) {
+        timespec now{0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &now);
+      }
+      written = false;
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return written;
 }
 
 static void WriteRaw(const std::string& bytes) {
   if (RawJobFailed) return;
-  if (OpenRaw() && WriteAll(RawFd, bytes)) return;
+  if (OpenRaw() && WriteRawBytes(bytes)) return;
   RawJobFailed = true;
   CloseRaw();  // opened again for the next job
 }
@@ -211,15 +254,90 @@ static bool FillAndClose(int fd, const std::string& name, const std::string& byt
   return written;
 }
 
-// PLORIN-1.pdf, PLORIN-2.pdf, ... in the working directory: the first name not yet taken.
-static PrintReport SaveNumberedPdf(const std::string& pdf) {
-  for (int number = 1; number < 100000; ++number) {
-    std::string name = "PLORIN-" + std::to_string(number) + ".pdf";
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0 || !FillAndClose(fd, name, pdf)) return {false, "Cannot write file."};
-    return {true, "Saved " + name};
+static std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return home;
+  const passwd* user = getpwuid(getuid());
+  return user && user->pw_dir ? user->pw_dir : "";
+}
+
+static bool IsFolder(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The user's documents folder as the desktop names it (XDG_DOCUMENTS_DIR, from the
+// environment or from user-dirs.dirs), or "" when none is set apart from the home folder.
+static std::string DocumentsFolder(const std::string& home) {
+  std::string value;
+  if (const char* set = std::getenv("XDG_DOCUMENTS_DIR")) {
+    value = set;
+  } else {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string dirs = (config && *config == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+    std::ifstream in(dirs);
+    const std::string key = "XDG_DOCUMENTS_DIR=";
+    for (std::string line; std::getline(in, line);) {
+      size_t at = line.find_first_not_of(" \t");
+      if (at == std::string::npos || line.compare(at, key.size(), key) != 0) continue;
+      value = line.substr(at + key.size());
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    }
   }
+  if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+  while (value.size() > 1 && value.back() == '/') value.pop_back();
+  if (value.empty() || value[0] != '/' || value == home || !IsFolder(value)) return "";
+  return value;
+}
+
+// The errors of a folder that takes no new file from us.
+static bool FolderRefuses(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+// The report of a printout saved for want of a printer: one line of the prompt area
+// (ReportWidth characters) that says so and names the file, the folder first, then ".pdf"
+// left out where the whole does not fit. Standard error gets the full path.
+static std::string NoPrinterReport(const std::string& folderShown, const std::string& name) {
+  constexpr size_t ReportWidth = 23;
+  const std::string lead = "No printer\x1A";  // the arrow of code page 437
+  std::string stem = name.substr(0, name.size() - 4);
+  for (const std::string& text : {lead + folderShown + name, lead + folderShown + stem})
+    if (text.size() <= ReportWidth) return text;
+  return lead + stem;
+}
+
+// PLORIN-1.pdf, PLORIN-2.pdf, ... : the first name not yet taken, in the working folder;
+// when that folder cannot be written, in the documents folder, else in the home folder.
+static PrintReport SaveNumberedPdf(const std::string& pdf) {
+  std::string home = HomeFolder();
+  std::string documents = DocumentsFolder(home);
+  struct Folder {
+    std::string path, shown;  // path "" is the working folder
+  };
+  std::vector<Folder> folders = {{"", ""}};
+  auto shownUnderHome = [&](const std::string& path) {
+    return !home.empty() && path.rfind(home + "/", 0) == 0 ? "~" + path.substr(home.size()) + "/" : path + "/";
+  };
+  if (!documents.empty()) folders.push_back({documents, shownUnderHome(documents)});
+  if (IsFolder(home)) folders.push_back({home, "~/"});
+  for (const Folder& folder : folders) {
+    std::string prefix = folder.path.empty() ? "" : folder.path + "/";
+    for (int number = 1; number < 100000; ++number) {
+      std::string name = "PLORIN-" + std::to_string(number) + ".pdf";
+      std::string path = prefix + name;
+      int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+      if (fd < 0 && errno == EEXIST) continue;
+      if (fd < 0 && FolderRefuses(errno)) break;  // on to the next folder
+      if (fd < 0 || !FillAndClose(fd, path, pdf)) return {false, "Cannot write file."};
+      std::string full = path;
+      if (folder.path.empty()) {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) full = std::string(cwd) + (cwd[1] ? "/" : "") + name;
+      }
+      std::fprintf(stderr, "plorin: no printer found; the printout is saved as %s\n", full.c_str());
+      return {true, NoPrinterReport(folder.shown, name)};
+    }
+  }
+  std::fprintf(stderr, "plorin: no printer found, and no folder takes the printout\n");
   return {false, "Cannot write file."};
 }
 

@@ -1,13 +1,12 @@
-// The Save and Retrieve dialogs in the PromptArea. A save goes to a new file beside the
-// target and takes the target's place only when all of it is written, so that a failed
-// save never costs the old file; a retrieve checks the whole file before the puzzle changes.
+// The Save and Retrieve dialogs in the PromptArea. A save takes the old file's place only
+// once all of it is written, wherever the folder allows (see DosSaveWhole); a retrieve
+// checks the whole file before the puzzle changes.
 #include "puzzle/puzzle_file.h"
 
 #include "dialogs/text_input.h"
 #include "platform/code_page_437.h"
 #include "platform/dos_files.h"
 #include "platform/graphics_library.h"
-#include "screen/diagram_view.h"
 #include "screen/screen_layout.h"
 
 bool RetrieveOk = false;
@@ -27,43 +26,20 @@ std::string AskFileName(const char* prompt) {
   return EditLine("", 15, 1, 25);
 }
 
-// A name beside the target, in its folder, that no file has yet.
-std::string TemporaryName(const std::string& target) {
-  for (int k = 0;; k++) {
-    std::string name = target + ".~" + IntToStr(k);
-    DosFile probe;
-    std::string error;
-    if (!DosOpen(name, probe, error)) return name;
-    DosClose(probe, error);
-  }
-}
-
 // Writes the puzzle under name; the message of the failure when it could not.
 bool WritePuzzleFile(const std::string& name, std::string& failure) {
-  std::string text = PuzzleFileText(PuzzleGrid);
-  std::string target;
-  bool replaceable = DosReplaceable(name, target);
-  // A device or a file we may not replace is written in place (or refused by the system).
-  std::string temporary = replaceable ? TemporaryName(target) : target;
-  DosFile file;
   std::string error;
-  if (!DosCreate(temporary, file, error)) {
-    failure = "Cannot create file.";
-    return false;
+  switch (DosSaveWhole(name, PuzzleFileText(PuzzleGrid), error)) {
+    case DosSaved:
+      return true;
+    case DosCannotCreate:
+      failure = "Cannot create file.";
+      return false;
+    case DosCannotWrite:
+      failure = "Cannot write file.";
+      return false;
   }
-  bool written = DosWrite(file, text.data(), text.size(), error);
-  bool closed = DosClose(file, error);
-  if (!written || !closed) {
-    if (replaceable) DosDelete(temporary);
-    failure = "Cannot write file.";
-    return false;
-  }
-  if (replaceable && !DosRename(temporary, target, error)) {
-    DosDelete(temporary);
-    failure = "Cannot create file.";
-    return false;
-  }
-  return true;
+  return false;
 }
 
 long ReadFromDosFile(void* context, char* buffer, size_t size) {

@@ -1,17 +1,19 @@
 // Printing through a real spooler: a CUPS scheduler of the test's own with a cups-pdf queue
-// as its default destination; the printout must come out of cups-pdf as a PDF file.
+// as its default destination; the printout must come out of cups-pdf as a PDF file, in the
+// test's own output folder and named after the job the scheduler gave it (whatever earlier
+// printouts lie in the user's own cups-pdf folder).
 #include <dirent.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "devices/printed_puzzle.h"
 #include "platform/printer_port.h"
@@ -26,20 +28,6 @@ constexpr int WaitLimitSeconds = 60;
 int RunScript(const std::string& arguments) {
   int status = std::system(("bash " + SetupScript + " " + arguments).c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Where cups-pdf puts the files of this user: "Out" of its configuration, ${HOME} being
-// the user's home.
-std::string CupsPdfFolder() {
-  std::string out = "${HOME}/PDF";
-  std::ifstream conf("/etc/cups/cups-pdf.conf");
-  for (std::string line; std::getline(conf, line);)
-    if (line.rfind("Out ", 0) == 0) out = line.substr(4);
-  const passwd* user = getpwuid(getuid());
-  std::string home = user ? user->pw_dir : "/root";
-  size_t at = out.find("${HOME}");
-  if (at != std::string::npos) out.replace(at, 7, home);
-  return out;
 }
 
 std::set<std::string> FilesIn(const std::string& folder) {
@@ -69,7 +57,22 @@ struct OwnScheduler {
     std::system(("rm -rf " + dir).c_str());
   }
   std::string Log() const { return ReadFile(dir + "/log/error_log"); }
+  // Where its cups-pdf writes the printouts.
+  std::string PdfFolder() const { return dir + "/pdf"; }
 };
+
+// The ids of the jobs the scheduler has had on the queue (it keeps the finished ones).
+std::vector<int> JobIds() {
+  std::vector<int> ids;
+  FILE* lpstat = popen("LC_ALL=C lpstat -W all -o PLORIN_TEST 2>/dev/null", "r");
+  if (!lpstat) return ids;
+  const std::string label = "PLORIN_TEST-";
+  char line[512];
+  while (fgets(line, sizeof line, lpstat))
+    if (std::string(line).rfind(label, 0) == 0) ids.push_back(std::atoi(line + label.size()));
+  pclose(lpstat);
+  return ids;
+}
 
 TEST(CupsPrint, PrintoutArrivesFromTheDefaultQueue) {
   int installed = RunScript("install");
@@ -78,8 +81,7 @@ TEST(CupsPrint, PrintoutArrivesFromTheDefaultQueue) {
 
   OwnScheduler scheduler;
   ASSERT_TRUE(scheduler.started) << "the scheduler did not start";
-  std::string folder = CupsPdfFolder();
-  std::set<std::string> before = FilesIn(folder);
+  std::string folder = scheduler.PdfFolder();
 
   ResetGrid();
   PuzzleGrid.Across = 5;
@@ -96,12 +98,16 @@ TEST(CupsPrint, PrintoutArrivesFromTheDefaultQueue) {
   EXPECT_EQ(report.message, "Sent to PLORIN_TEST");
   EXPECT_TRUE(FilesIn(".").count("PLORIN-1.pdf") == 0) << "went to the spooler, not to a file";
 
+  std::vector<int> jobs = JobIds();
+  ASSERT_EQ(jobs.size(), 1u) << "one job on the queue";
+  const std::string ending = "job_" + std::to_string(jobs[0]) + ".pdf";
+
   // cups-pdf writes the file once the job has passed its filters.
   std::string arrived;
   for (int tenth = 0; tenth < WaitLimitSeconds * 10 && arrived.empty(); ++tenth) {
     for (const std::string& name : FilesIn(folder))
-      if (!before.count(name) && name.find("PLORIN") != std::string::npos && name.size() > 4 &&
-          name.compare(name.size() - 4, 4, ".pdf") == 0)
+      if (name.find("PLORIN") != std::string::npos && name.size() > ending.size() &&
+          name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
         arrived = name;
     if (arrived.empty()) {
       timespec pause{0, 100 * 1000000};
@@ -118,7 +124,6 @@ TEST(CupsPrint, PrintoutArrivesFromTheDefaultQueue) {
   }
   EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
   EXPECT_NE(pdf.find("%%EOF"), std::string::npos);
-  unlink((folder + "/" + arrived).c_str());
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,15 +40,38 @@ TEST_F(DosFilesTest, NamesMatchExistingEntriesWithoutRegardToCase) {
   EXPECT_TRUE(DosClose(f, error));
 }
 
-TEST_F(DosFilesTest, CreateReplacesTheExistingFileOfThatName) {
+// Typed names are code page 437; on the disk they are UTF-8, matched without regard to
+// case, accented letters too. Names the program wrote as raw code page 437 bytes are found.
+TEST_F(DosFilesTest, AccentedNamesAreUtf8OnTheDiskAndMatchWithoutRegardToCase) {
+  struct Case {
+    const char* entry;     // on the disk, or "" for none
+    const char* typed;     // code page 437
+    const char* resolved;  // the host path
+  };
+  const Case cases[] = {
+      {"CAF\xC3\x89", "CAF\x82", "CAF\xC3\x89"},        // CAFÉ found by typing CAFé
+      {"caf\xC3\xA9", "CAF\x90", "caf\xC3\xA9"},        // café found by typing CAFÉ
+      {"", "NE\x81", "NE\xC3\xBC"},                     // a new name: as typed, in UTF-8
+      {"\xCE\xA3-\xC3\x91", "\xE5-\xA4", "\xCE\xA3-\xC3\x91"},  // Σ-Ñ found by typing σ-ñ
+      {"OLD\x90", "old\x82", "OLD\x90"},                // a name written raw before
+      {"Plain", "PLAIN", "Plain"},
+      {"Pl\xC3\xA1in", "PLAIN", "PLAIN"},               // an accent is a different letter
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    if (*c.entry) std::ofstream(c.entry) << "x";
+    EXPECT_EQ(DosResolveName(c.typed), c.resolved);
+    if (*c.entry) unlink(c.entry);
+  }
+}
+
+TEST_F(DosFilesTest, SaveReplacesTheExistingFileOfThatName) {
   std::ofstream("Old") << "old contents";
-  DosFile f;
   std::string error;
-  ASSERT_TRUE(DosCreate("OLD", f, error));
-  ASSERT_TRUE(DosWrite(f, "new", 3, error));
-  ASSERT_TRUE(DosClose(f, error));
+  ASSERT_EQ(DosSaveWhole("OLD", "new", error), DosSaved) << error;
   EXPECT_EQ(ReadFile("Old"), "new");
   EXPECT_FALSE(access("OLD", F_OK) == 0);
+  EXPECT_FALSE(access(DosSaveTemporaryPath("Old").c_str(), F_OK) == 0);
 }
 
 TEST_F(DosFilesTest, FailuresComeBack) {
@@ -57,17 +83,67 @@ TEST_F(DosFilesTest, FailuresComeBack) {
   error.clear();
   EXPECT_FALSE(DosOpen("FOLDER", f, error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(DosCreate("NOWHERE/FILE", f, error));
-  EXPECT_FALSE(DosCreate("FOLDER", f, error));
+  EXPECT_EQ(DosSaveWhole("NOWHERE/FILE", "x", error), DosCannotCreate);
+  EXPECT_EQ(DosSaveWhole("FOLDER", "x", error), DosCannotCreate);
+  EXPECT_EQ(DosSaveWhole("/dev/full", "abc", error), DosCannotWrite);
+  EXPECT_FALSE(error.empty());
 }
 
-TEST_F(DosFilesTest, WriteToAFullDiskFails) {
+// A FIFO is refused at once, with or without a process at its other end.
+TEST_F(DosFilesTest, FifoIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo("Pipe", 0644), 0);
   DosFile f;
   std::string error;
-  ASSERT_TRUE(DosCreate("/dev/full", f, error)) << error;
-  EXPECT_FALSE(DosWrite(f, "abc", 3, error));
-  EXPECT_FALSE(error.empty());
-  DosClose(f, error);
+  EXPECT_FALSE(DosOpen("PIPE", f, error));
+  EXPECT_EQ(DosSaveWhole("PIPE", "x", error), DosCannotCreate);
+  int reader = open("Pipe", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(DosSaveWhole("PIPE", "x", error), DosCannotCreate);
+  char c;
+  EXPECT_LE(read(reader, &c, 1), 0) << "nothing went into the FIFO";
+  close(reader);
+}
+
+// The next save removes what a killed save left under its temporary name; an entry of
+// that name that is not such a file is left alone, and the save is written in place.
+TEST_F(DosFilesTest, StrayTemporaryFileGoesOtherEntriesOfItsNameStay) {
+  std::string error;
+  std::ofstream(DosSaveTemporaryPath("P")) << "PLORIN\r\n5 5";
+  ASSERT_EQ(DosSaveWhole("P", "first", error), DosSaved) << error;
+  EXPECT_FALSE(access(DosSaveTemporaryPath("P").c_str(), F_OK) == 0);
+  std::ofstream(DosSaveTemporaryPath("P")) << "PLORIN\r\n5 5";
+  ASSERT_EQ(DosSaveWhole("P", "second", error), DosSaved) << error;
+  EXPECT_EQ(ReadFile("P"), "second");
+  EXPECT_FALSE(access(DosSaveTemporaryPath("P").c_str(), F_OK) == 0);
+
+  mkdir(DosSaveTemporaryPath("P").c_str(), 0755);
+  ASSERT_EQ(DosSaveWhole("P", "third", error), DosSaved) << error;
+  EXPECT_EQ(ReadFile("P"), "third");
+  struct stat st;
+  EXPECT_TRUE(stat(DosSaveTemporaryPath("P").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+// Written in place (the file has a second link), a save that does not fit refuses before
+// the old contents are touched. The limit on a file's size stands in for a full disk.
+TEST_F(DosFilesTest, InPlaceSaveThatDoesNotFitKeepsTheOldContents) {
+  const std::string old(100, 'o'), bigger(300, 'n');
+  std::ofstream("P") << old;
+  ASSERT_EQ(link("P", "COPY"), 0);
+  rlimit before;
+  getrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 200;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string error;
+  DosSaveResult result = DosSaveWhole("P", bigger, error);
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_EQ(result, DosCannotWrite);
+  EXPECT_EQ(ReadFile("P"), old);
+  EXPECT_EQ(ReadFile("COPY"), old);
+  ASSERT_EQ(DosSaveWhole("P", "short", error), DosSaved) << error;
+  EXPECT_EQ(ReadFile("COPY"), "short") << "cut to the new length";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The printer port's destinations: raw bytes to a file, a rendered PDF file, the spooler
 // (stood in for by small lp and lpstat scripts), and a PDF saved where there is no spooler.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "platform/printer_port.h"
 #include "support/headless_run.h"
+#include "support/locked_folder.h"
 
 namespace {
 
@@ -111,8 +113,8 @@ TEST_F(PrinterPort, UnwritablePdfFileFails) {
 TEST_F(PrinterPort, WithoutSpoolerEachJobIsSavedUnderANewName) {
   setenv("PATH", (dir + "/empty").c_str(), 1);  // no lp to be found
   std::ofstream("PLORIN-2.pdf") << "someone else's";
-  EXPECT_EQ(Print("lp").message, "Saved PLORIN-1.pdf");
-  EXPECT_EQ(Print("lp").message, "Saved PLORIN-3.pdf");
+  EXPECT_EQ(Print("lp").message, "No printer\x1APLORIN-1.pdf");
+  EXPECT_EQ(Print("lp").message, "No printer\x1APLORIN-3.pdf");
   EXPECT_EQ(ReadFile("PLORIN-2.pdf"), "someone else's");
   EXPECT_EQ(ReadFile("PLORIN-1.pdf").compare(0, 5, "%PDF-"), 0);
   EXPECT_EQ(ReadFile("PLORIN-3.pdf").compare(0, 5, "%PDF-"), 0);
@@ -120,9 +122,9 @@ TEST_F(PrinterPort, WithoutSpoolerEachJobIsSavedUnderANewName) {
 
 TEST_F(PrinterPort, SchedulerNotRunningOrNoDefaultQueueSavesThePdf) {
   FakeSpooler("scheduler is not running", "system default destination: Q", "exit 0\n");
-  EXPECT_EQ(Print("lp").message, "Saved PLORIN-1.pdf");
+  EXPECT_EQ(Print("lp").message, "No printer\x1APLORIN-1.pdf");
   FakeSpooler("scheduler is running", "no system default destination", "exit 0\n");
-  EXPECT_EQ(Print("lp").message, "Saved PLORIN-2.pdf");
+  EXPECT_EQ(Print("lp").message, "No printer\x1APLORIN-2.pdf");
 }
 
 TEST_F(PrinterPort, SpoolerGetsThePdfAsAFileArgument) {
@@ -146,6 +148,94 @@ TEST_F(PrinterPort, SpoolerRefusingIsAFailure) {
   EXPECT_FALSE(report.ok);
   EXPECT_EQ(report.message, "Spooler refused job.");
   EXPECT_FALSE(Exists("PLORIN-1.pdf"));
+}
+
+// A FIFO as the raw printer: never waited on. Without a reader the printer is not ready;
+// with one the bytes arrive; a reader that goes away makes a failed job, not the end of
+// the program.
+TEST_F(PrinterPort, RawFifoIsNotReadyWithoutAReader) {
+  ASSERT_EQ(mkfifo("lpt.fifo", 0644), 0);
+  PrinterDestination = "lpt.fifo";
+  PrinterOpen();
+  PrintReport alone = Print("lpt.fifo");
+  EXPECT_FALSE(alone.ok);
+  EXPECT_EQ(alone.message, "Printer not ready.");
+
+  int reader = open("lpt.fifo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(Print("lpt.fifo").ok);
+  std::string got(Job.size() + 1, '\0');
+  ASSERT_EQ(read(reader, got.data(), got.size()), ssize_t(Job.size()));
+  got.resize(Job.size());
+  EXPECT_EQ(got, Job);
+  close(reader);
+
+  PrintReport gone = Print("lpt.fifo");
+  EXPECT_FALSE(gone.ok);
+  EXPECT_EQ(gone.message, "Printer not ready.");
+}
+
+TEST_F(PrinterPort, ReportOfASavedPrintoutFitsTheLine) {
+  setenv("PATH", (dir + "/empty").c_str(), 1);
+  for (int n = 1; n <= 9; ++n) std::ofstream("PLORIN-" + std::to_string(n) + ".pdf") << "older";
+  PrintReport report = Print("lp");
+  EXPECT_TRUE(report.ok);
+  EXPECT_EQ(report.message, "No printer\x1APLORIN-10") << "the name without .pdf, to fit";
+  EXPECT_LE(report.message.size(), 23u);
+  EXPECT_EQ(ReadFile("PLORIN-10.pdf").compare(0, 5, "%PDF-"), 0);
+}
+
+// A working folder that takes no file: the printout goes to the documents folder when
+// the desktop names one, else to the home folder.
+TEST_F(PrinterPort, UnwritableWorkingFolderSavesThePrintoutAtHome) {
+  struct Case {
+    const char* documentsEnv;  // XDG_DOCUMENTS_DIR, or null for none
+    const char* userDirs;      // user-dirs.dirs, or "" for none
+    const char* folder;        // where the PDF goes, under home
+    const char* message;
+  };
+  const Case cases[] = {
+      {nullptr, "", "", "No printer\x1A~/PLORIN-1"},
+      {nullptr, "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "/Docs", "No printer\x1APLORIN-1"},
+      {"/HOME/Papers", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", "/Papers", "No printer\x1APLORIN-1"},
+      {nullptr, "XDG_DOCUMENTS_DIR=\"$HOME/Missing\"\n", "", "No printer\x1A~/PLORIN-1"},
+      {nullptr, "XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "", "No printer\x1A~/PLORIN-1"},
+  };
+  setenv("PATH", (dir + "/empty").c_str(), 1);
+  const char* oldHome = std::getenv("HOME");
+  std::string keptHome = oldHome ? oldHome : "";
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message + std::string(" ") + c.userDirs);
+    std::string home = dir + "/home" + std::to_string(++number);
+    mkdir(home.c_str(), 0755);
+    mkdir((home + "/.config").c_str(), 0755);
+    mkdir((home + "/Docs").c_str(), 0755);
+    mkdir((home + "/Papers").c_str(), 0755);
+    if (*c.userDirs) std::ofstream(home + "/.config/user-dirs.dirs") << "# made by a test\n" << c.userDirs;
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    if (c.documentsEnv)
+      setenv("XDG_DOCUMENTS_DIR", (home + (c.documentsEnv + 5)).c_str(), 1);
+    else
+      unsetenv("XDG_DOCUMENTS_DIR");
+    std::string work = dir + "/work" + std::to_string(number);
+    mkdir(work.c_str(), 0755);
+    ASSERT_EQ(chdir(work.c_str()), 0);
+    PrintReport report;
+    {
+      LockedFolder locked(work);
+      if (!locked.locked) GTEST_SKIP() << locked.why;
+      report = Print("lp");
+    }
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    EXPECT_TRUE(report.ok);
+    EXPECT_EQ(report.message, c.message);
+    EXPECT_EQ(ReadFile(home + c.folder + "/PLORIN-1.pdf").compare(0, 5, "%PDF-"), 0);
+  }
+  unsetenv("XDG_DOCUMENTS_DIR");
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", keptHome.c_str(), 1);
 }
 
 }  // namespace

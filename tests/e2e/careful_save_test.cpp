@@ -1,0 +1,189 @@
+// Saving over an existing file as a careful editor does: the old file whole until the new
+// one is, its mode, owner and other links kept, a folder that takes no new file written in
+// place, and nothing beside the file touched or left behind, even by a save killed midway.
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+#include "dialogs_script.h"
+#include "support/headless_spawn.h"
+#include "support/locked_folder.h"
+#include "support/scratch_folder.h"
+
+namespace {
+
+const std::string Work = TypeInto({{1, 1, 'c'}, {2, 1, 'a'}, {3, 1, 't'}});
+const std::string Saved = PuzzleText(21, 21, {{1, 1, 'C', 0}, {2, 1, 'A', 0}, {3, 1, 'T', 0}});
+const std::string Old = PuzzleText(5, 5, {{1, 1, 'O', 7}});
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  lstat(path.c_str(), &st);
+  return st;
+}
+
+void Put(const std::string& path, const std::string& contents, mode_t mode) {
+  std::ofstream(path, std::ios::binary) << contents;
+  chmod(path.c_str(), mode);
+}
+
+// The work saved under the typed name, the report snapped.
+HeadlessRun SaveRun(const std::string& typed) {
+  return RunHeadless(DialogScript(Work + MenuSide + "key i\ntype " + typed +
+                                  "\nkey Enter\nsnap report.png\nkey Space\n" + QuitYes));
+}
+
+void ExpectSavedReport(const HeadlessRun& run, const std::string& typed) {
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(RefusalCount(run), 0);
+  std::string shown = typed;
+  for (char& c : shown) c = char(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(MessageShown(LoadSnap(run.path("report.png")), "Saved " + shown));
+}
+
+TEST(CarefulSave, FolderThatTakesNoNewFileIsWrittenInPlace) {
+  ScratchFolder folder;
+  Put(folder / "P", Old, 0644);
+  ino_t inode = StatOf(folder / "P").st_ino;
+  HeadlessRun run;
+  {
+    LockedFolder locked(folder.path);
+    if (!locked.locked) GTEST_SKIP() << locked.why;
+    run = SaveRun(folder.path + "/p");
+  }
+  ExpectSavedReport(run, folder.path + "/p");
+  EXPECT_EQ(ReadFile(folder / "P"), Saved);
+  EXPECT_EQ(StatOf(folder / "P").st_ino, inode);
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"P"});
+}
+
+// A private puzzle stays private; as root, someone else's file stays theirs.
+TEST(CarefulSave, ModeAndOwnerAreKept) {
+  ScratchFolder folder;
+  Put(folder / "P", Old, 0600);
+  bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(chown((folder / "P").c_str(), 4321, 4322), 0);
+  }
+  HeadlessRun run = SaveRun(folder.path + "/p");
+  ExpectSavedReport(run, folder.path + "/p");
+  EXPECT_EQ(ReadFile(folder / "P"), Saved);
+  struct stat st = StatOf(folder / "P");
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+  }
+  EXPECT_EQ(folder.Entries(), std::set<std::string>{"P"});
+}
+
+TEST(CarefulSave, OtherHardLinksSeeTheNewPuzzle) {
+  ScratchFolder folder;
+  Put(folder / "P", Old, 0644);
+  ASSERT_EQ(link((folder / "P").c_str(), (folder / "COPY").c_str()), 0);
+  HeadlessRun run = SaveRun(folder.path + "/p");
+  ExpectSavedReport(run, folder.path + "/p");
+  EXPECT_EQ(ReadFile(folder / "P"), Saved);
+  EXPECT_EQ(ReadFile(folder / "COPY"), Saved);
+  EXPECT_EQ(StatOf(folder / "P").st_nlink, 2u);
+  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"COPY", "P"}));
+}
+
+// Entries under the names an earlier scheme took for its temporary files (NAME.~0, ...)
+// are the user's: never written, followed, removed or renamed.
+TEST(CarefulSave, EntriesBesideTheFileAreLeftAlone) {
+  enum Kind { Subfolder, WriteOnlyFile, DanglingLink, LinkToAFile };
+  for (Kind kind : {Subfolder, WriteOnlyFile, DanglingLink, LinkToAFile}) {
+    SCOPED_TRACE(kind);
+    ScratchFolder folder, elsewhere;
+    Put(folder / "X", Old, 0644);
+    const std::string hostile = folder / "X.~0";
+    switch (kind) {
+      case Subfolder:
+        ASSERT_EQ(mkdir(hostile.c_str(), 0755), 0);
+        break;
+      case WriteOnlyFile:
+        Put(hostile, "mine", 0200);
+        break;
+      case DanglingLink:
+        ASSERT_EQ(symlink((elsewhere / "NEW").c_str(), hostile.c_str()), 0);
+        break;
+      case LinkToAFile:
+        Put(elsewhere / "THEIRS", "theirs", 0644);
+        ASSERT_EQ(symlink((elsewhere / "THEIRS").c_str(), hostile.c_str()), 0);
+        break;
+    }
+    HeadlessRun run = SaveRun(folder.path + "/x");
+    ExpectSavedReport(run, folder.path + "/x");
+    EXPECT_EQ(ReadFile(folder / "X"), Saved);
+    EXPECT_TRUE(S_ISREG(StatOf(folder / "X").st_mode)) << "X is a file, not a link";
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"X", "X.~0"}));
+    struct stat st = StatOf(hostile);
+    switch (kind) {
+      case Subfolder:
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        break;
+      case WriteOnlyFile:
+        EXPECT_EQ(st.st_mode & 07777, 0200u);
+        chmod(hostile.c_str(), 0600);  // for the test to read it back
+        EXPECT_EQ(ReadFile(hostile), "mine");
+        break;
+      case DanglingLink:
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_TRUE(elsewhere.Entries().empty()) << "nothing written through the link";
+        break;
+      case LinkToAFile:
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(ReadFile(elsewhere / "THEIRS"), "theirs");
+        break;
+    }
+  }
+}
+
+// The puzzle of save k in the loop below: square (1, 1) holds A, B, A, ...
+std::string LoopPuzzle(char letter) { return PuzzleText(21, 21, {{1, 1, letter, 0}}); }
+
+void Pause(long ms) {
+  timespec pause{ms / 1000, (ms % 1000) * 1000000};
+  nanosleep(&pause, nullptr);
+}
+
+// Killed at some moment of a loop of saves, again and again: the file is each time one of
+// the puzzles whole (or not there yet), and the next save leaves nothing else beside it.
+TEST(CarefulSave, KilledInTheMiddleOfSavesLeavesAWholeFile) {
+  std::string loop;
+  for (int k = 0; k < 800; k++) loop += OnSquare(1, 1) + "key " + (k % 2 ? "b" : "a") + "\n" + SaveAs("p");
+  const std::set<std::string> whole = {LoopPuzzle('A'), LoopPuzzle('B')};
+  ScratchFolder work, out;
+  int strays = 0;
+  for (int kill = 0; kill < 8; kill++) {
+    SCOPED_TRACE(kill);
+    pid_t pid = StartHeadless({work.path, out.path, DialogScript(loop), {}, {}});
+    ASSERT_GT(pid, 0);
+    // Some saves in, then at a moment that differs from kill to kill.
+    for (int tenth = 0; tenth < 300 && access((work / "P").c_str(), F_OK) != 0; tenth++) Pause(10);
+    Pause(20 + 7 * kill);
+    ::kill(pid, SIGKILL);
+    ASSERT_EQ(WaitForHeadless(pid), 128 + SIGKILL) << "the loop ended before the kill";
+    std::string left = ReadFile(work / "P");
+    EXPECT_TRUE(whole.count(left)) << "a partial file: " << left.size() << " bytes";
+    for (const std::string& name : work.Entries()) {
+      EXPECT_TRUE(name == "P" || name == ".P.~plorin-save") << name;
+      strays += name != "P";
+    }
+  }
+  // One save more: the stray temporary file of a killed save goes.
+  pid_t pid = StartHeadless({work.path, out.path, DialogScript(OnSquare(1, 1) + "key z\n" + SaveAs("p") + QuitYes),
+                             {}, {}});
+  ASSERT_EQ(WaitForHeadless(pid), 0) << ReadFile(out / "stderr.txt");
+  EXPECT_EQ(ReadFile(work / "P"), LoopPuzzle('Z'));
+  EXPECT_EQ(work.Entries(), std::set<std::string>{"P"});
+  std::printf("killed saves that left a temporary file: %d of 8\n", strays);
+}
+
+}  // namespace
