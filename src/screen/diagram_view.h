@@ -10,3 +10,11 @@ void PaintSquare(int column, int row);
 void DrawDiagram();
 void DrawMarkMarker(int column, int row);
 std::string IntToStr(long n);
+
+// Symmetry help: repaints every square whose implied-black pattern should show and does
+// not, or shows and should not (the pattern is painted by PaintSquare).
+void RefreshImpliedSquares();
+// The clue-number check's flags: a number in red (number true) or the number corner in red.
+// They stay until the square is painted again; ClearClueFlags paints the flagged squares.
+void DrawClueFlag(int column, int row, bool number);
+void ClearClueFlags();
