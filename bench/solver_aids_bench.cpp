@@ -3,6 +3,7 @@
 // implied square on the screen. Also the clue-number check of a full diagram, and an undo.
 #include <benchmark/benchmark.h>
 
+#include "bench_screen.h"
 #include "core/solver_aids.h"
 #include "platform/graphics_library.h"
 #include "platform/host.h"
@@ -18,15 +19,7 @@ namespace {
 // A 23 x 21 diagram whose left third is filled, so that the right third is implied black
 // under a left-right mirror; letters in the middle.
 void SetUp(SymmetryKind mode) {
-  TheHost = nullptr;
-  ResetPc();
-  int driver = EGA, graphicsMode = EGAHI;
-  initgraph(&driver, &graphicsMode, "");
-  setbkcolor(1);
-  setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-  PuzzleGrid.Across = MaxAcross;
-  PuzzleGrid.Down = MaxDown;
-  ResetGrid();
+  OpenBenchScreen();
   for (int column = 1; column <= MaxAcross; column++)
     for (int row = 1; row <= MaxDown; row++) {
       if (column <= 7) PuzzleGrid.Letters[column][row] = FillCode;

@@ -178,11 +178,7 @@ void RetrieveCommand() {
   RetrievePuzzle();
   if (RetrieveOk) {
     // A new puzzle may have other dimensions: the whole diagram area is built anew.
-    setbkcolor(1);
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    setfillstyle(SOLID_FILL, 1);
-    bar(0, 0, 439, 338);
-    DrawGridLines();
+    RebuildDiagramArea();
     BuildMenu();
   }
   DrawLegends();

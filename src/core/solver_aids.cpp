@@ -42,13 +42,7 @@ void PutBack(bool (*step)(PuzzleGridRecord&)) {
     return;
   }
   HideMouse();
-  if (PuzzleGrid.Across != across || PuzzleGrid.Down != down) {
-    setbkcolor(1);
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    setfillstyle(SOLID_FILL, 1);
-    bar(0, 0, 439, 338);
-    DrawGridLines();
-  }
+  if (PuzzleGrid.Across != across || PuzzleGrid.Down != down) RebuildDiagramArea();
   DrawDiagram();
   ShowMouse();
 }

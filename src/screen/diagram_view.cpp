@@ -97,6 +97,14 @@ void DrawGridLines() {
   }
 }
 
+void RebuildDiagramArea() {
+  setbkcolor(1);
+  setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+  setfillstyle(SOLID_FILL, 1);
+  bar(0, 0, 439, 338);
+  DrawGridLines();
+}
+
 void PaintSquare(int column, int row) { PaintSquareIn(column, row, InkColour); }
 
 void DrawDiagram() {
