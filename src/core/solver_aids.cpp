@@ -35,7 +35,6 @@ void Report(const std::string& heading, const std::string& message, bool refused
 
 // Undo or redo: the sheet put back is drawn anew, the diagram area first when its size changed.
 void PutBack(bool (*step)(PuzzleGridRecord&)) {
-  NoteChange(PuzzleGrid);
   const uint8_t across = PuzzleGrid.Across, down = PuzzleGrid.Down;
   if (!step(PuzzleGrid)) {
     PlayCue(1);
@@ -92,6 +91,9 @@ void ResetSolverAids() {
 }
 
 bool SolverAidKey(uint8_t scan, uint8_t ch) {
+  // A change made earlier in this pass (a click before the key) is a step of its own, and
+  // flags drawn now must not go with it at the end of the pass.
+  if (NoteChange(PuzzleGrid)) ClearClueFlags();
   // Ctrl+Z and Ctrl+Y by their control codes, whatever the layout, but never on a key that
   // chooses a menu command.
   if ((ch == CtrlZ || ch == CtrlY) && !CommandKey(scan)) {
