@@ -2,6 +2,7 @@
 // for scale the plain writing of every pixel of the diagram area once.
 #include <benchmark/benchmark.h>
 
+#include "bench_screen.h"
 #include "platform/graphics_library.h"
 #include "platform/host.h"
 #include "platform/pc.h"
@@ -13,15 +14,7 @@ namespace {
 // A full-size diagram in progress: every third square filled, letters and clue numbers in
 // the others, every fifth square marked.
 void SetUpFullDiagram() {
-  TheHost = nullptr;
-  ResetPc();
-  int driver = EGA, mode = EGAHI;
-  initgraph(&driver, &mode, "");
-  setbkcolor(1);
-  setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-  PuzzleGrid.Across = MaxAcross;
-  PuzzleGrid.Down = MaxDown;
-  ResetGrid();
+  OpenBenchScreen();
   int n = 0;
   for (int column = 1; column <= MaxAcross; column++)
     for (int row = 1; row <= MaxDown; row++, n++) {

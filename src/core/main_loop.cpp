@@ -1,5 +1,6 @@
 #include "core/main_loop.h"
 
+#include "core/solver_aids.h"
 #include "devices/mouse_keyboard.h"
 #include "devices/printed_puzzle.h"
 #include "dialogs/dimension_change.h"
@@ -73,14 +74,21 @@ void PutLetter(uint8_t c) {
   PuzzleGrid.Letters[Loop.column][Loop.row] = c;
 }
 
+void TypingMove(int sign);
+void TypingBackspace();
+
 void TypedCharacter() {
   const uint8_t c = UpCase(Loop.ch);
   if (Loop.ch == 27)
     PointerToMenu();
+  else if (Loop.ch == 8 && TypingDirection != TypingOff)
+    TypingBackspace();
   else if (SquareFilled())
     return;
-  else if (LetterChars(c) || c == ' ')
+  else if (LetterChars(c) || c == ' ') {
     PutLetter(c);
+    TypingMove(1);
+  }
 }
 
 // Moves the pointer one square, never past the diagram's edge.
@@ -92,6 +100,21 @@ void StepPointer(int dColumn, int dRow) {
   Loop.row = row;
   SquareOrigin(column, row, Loop.x, Loop.y);
   SetMousePosition(Loop.x + 8, Loop.y + 12);
+}
+
+// With a typing direction on, the pointer moves on after a letter (sign 1) and back for
+// Backspace (sign -1), which then erases the letter of the square it stands on.
+void TypingMove(int sign) {
+  int dColumn, dRow;
+  TypingStep(dColumn, dRow);
+  if (dColumn != 0 || dRow != 0) StepPointer(sign * dColumn, sign * dRow);
+}
+
+void TypingBackspace() {
+  TypingMove(-1);
+  SquareOrigin(Loop.column, Loop.row, Loop.originX, Loop.originY);
+  const uint8_t letter = PuzzleGrid.Letters[Loop.column][Loop.row];
+  if (letter != FillCode && letter != ' ') PutLetter(' ');
 }
 
 void DiagramKey() {
@@ -135,7 +158,9 @@ void DiagramSide() {
   if (KeyWaiting()) {
     HideMouse();
     ReadKeyCode(Loop.scan, Loop.ch);
-    if (Loop.ch != 0)
+    if (SolverAidKey(Loop.scan, Loop.ch)) {
+      // undo, redo, the number check, symmetry, typing direction: done
+    } else if (Loop.ch != 0)
       TypedCharacter();
     else
       DiagramKey();
@@ -157,11 +182,7 @@ void RetrieveCommand(const std::string* name = nullptr) {
     RetrievePuzzle();
   if (RetrieveOk) {
     // A new puzzle may have other dimensions: the whole diagram area is built anew.
-    setbkcolor(1);
-    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
-    setfillstyle(SOLID_FILL, 1);
-    bar(0, 0, 439, 338);
-    DrawGridLines();
+    RebuildDiagramArea();
     BuildMenu();
   }
   DrawLegends();
@@ -203,6 +224,7 @@ void RestartCommand() {
     cleardevice();
     ResetGrid();
     TitleScreen();
+    ResetSolverAids();
     DrawGridLines();
     BuildMenu();
     DrawDiagram();
@@ -290,7 +312,7 @@ void MenuSide() {
                                      Loop.buttons));
   if (KeyWaiting()) {
     ReadKeyCode(Loop.scan, Loop.ch);
-    MenuKey();
+    if (!SolverAidKey(Loop.scan, Loop.ch)) MenuKey();
   }
   if (Loop.buttons == RightButton) {
     uint8_t page = uint8_t(MenuCommand);  // what ShowHelp reports back is not used
@@ -324,6 +346,7 @@ void MainLoop() {
   Loop = {};
   Loop.currentMenuItem = 1;
   DrawLegends();
+  ResetSolverAids();
   while (!Loop.exitRequested) {
     // A quit request from the host (window closed) asks the Exit question, as if chosen.
     if (Pc.QuitRequested) {
@@ -336,5 +359,6 @@ void MainLoop() {
       DiagramSide();
     else
       MenuSide();
+    SolverAidsAfterPass();
   }
 }

@@ -116,6 +116,24 @@ const HelpLine ExitLines[] = {
     {4, "EXIT : Quit program without saving."},
 };
 
+const HelpLine KeyLines[] = {
+    {4, "KEYS FOR SOLVING:"},
+    {5, "  Ctrl+Z : undo the last change."},
+    {6, "  Ctrl+Y : redo what was undone."},
+    {7, "  F1 : this page."},
+    {8, "  F2 : check the clue numbers. Numbers"},
+    {9, "     that cannot be right show red,"},
+    {10, "     squares missing one a red corner."},
+    {11, "  F3 : symmetry: none, 180-degree turn,"},
+    {12, "     left-right or up-down mirror."},
+    {13, "     Open squares opposite a filled one"},
+    {14, "     are shaded as implied black."},
+    {15, "  F4 : typing: one square, across, down."},
+    {16, "     The pointer moves on after a"},
+    {17, "     letter; Backspace steps back and"},
+    {18, "     erases the letter there."},
+};
+
 template <size_t N>
 void WriteLines(const HelpLine (&lines)[N]) {
   for (const HelpLine& line : lines)
@@ -155,6 +173,19 @@ void WriteFrame() {
   BiosWriteString(FrameColumn, 22, HelpPage, bottom, TextColour);
 }
 
+// One page with the text that writeText writes for page; 255 after ESC, else 1.
+uint8_t ShowPage(void (*writeText)(uint8_t), uint8_t page) {
+  // The page is shown first, so the user watches it being written.
+  SetVideoPage(HelpPage);
+  BiosWriteString(32, 2, HelpPage, "PLORIN HELP SCREEN", TitleColour);
+  WriteFrame();
+  writeText(page);
+  BiosWriteString(1, 24, HelpPage, "Press any key to proceed. Press ESC to quit help.", FooterColour);
+  const uint8_t result = ReadChar() == EscChar ? 255 : 1;
+  SetVideoPage(0);
+  return result;
+}
+
 }  // namespace
 
 void SetVideoPage(uint8_t page) { BiosSelectPage(page); }
@@ -174,13 +205,8 @@ void BiosWriteString(uint8_t column, uint8_t row, uint8_t page, const std::strin
   }
 }
 
-void ShowHelp(uint8_t& Page) {
-  // The page is shown first, so the user watches it being written.
-  SetVideoPage(HelpPage);
-  BiosWriteString(32, 2, HelpPage, "PLORIN HELP SCREEN", TitleColour);
-  WriteFrame();
-  WritePageText(Page);
-  BiosWriteString(1, 24, HelpPage, "Press any key to proceed. Press ESC to quit help.", FooterColour);
-  Page = ReadChar() == EscChar ? 255 : 1;
-  SetVideoPage(0);
+void ShowHelp(uint8_t& Page) { Page = ShowPage(WritePageText, Page); }
+
+void ShowKeysHelp() {
+  ShowPage([](uint8_t) { WriteLines(KeyLines); }, 0);
 }

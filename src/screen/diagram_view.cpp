@@ -3,6 +3,7 @@
 #include "devices/mouse_keyboard.h"
 #include "platform/graphics_library.h"
 #include "puzzle/puzzle_grid.h"
+#include "puzzle/symmetry.h"
 #include "screen/screen_layout.h"
 
 namespace {
@@ -13,11 +14,61 @@ constexpr int GridColour = 14;
 constexpr int OpenColour = 7;
 constexpr int InkColour = 11;
 constexpr int MarkerColour = 12;
+// Symmetry help and the clue-number check draw in colours of their own.
+constexpr int ImpliedGround = 10;  // light green
+constexpr int ImpliedHatch = 3;    // cyan
+constexpr int FlagColour = 15;     // bright red on the working screen
+
+// Squares showing the implied-black pattern, and squares showing a flag of the check.
+bool ImpliedShown[MaxAcross + 1][MaxDown + 1];
+bool FlagShown[MaxAcross + 1][MaxDown + 1];
 
 // The letter cell of a square: blanked with a light gray block, then the letter on it.
 void BlankLetterCell(int x, int y) {
   setcolor(OpenColour);
   outtextxy(x + 4, y + 6, "\xDB");
+}
+
+// The implied-black pattern's colour at interior pixel (i, j), counted from the interior's
+// top left corner: thin back-slashes on light green, unlike the slashes of a real fill.
+int ImpliedColourAt(int i, int j) { return (i - j + 15) % 4 == 0 ? ImpliedHatch : ImpliedGround; }
+
+// The pattern over the whole interior; nothing else of the square shows but its marker.
+void PaintImpliedPattern(int x, int y) {
+  for (int j = 0; j < 15; j++)
+    for (int i = 0; i < 18; i++) putpixel(x - 1 + i, y - 1 + j, ImpliedColourAt(i, j));
+}
+
+void PaintNumber(int x, int y, uint8_t number, int colour) {
+  settextstyle(SMALL_FONT, HORIZ_DIR, 2);
+  setcolor(colour);
+  outtextxy(x, y - 2, IntToStr(number));
+  settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+}
+
+// The whole square; its number in numberColour.
+void PaintSquareIn(int column, int row, int numberColour) {
+  uint16_t x, y;
+  SquareOrigin(column, row, x, y);
+  setfillstyle(SOLID_FILL, OpenColour);
+  floodfill(x, y, GridColour);
+  const uint8_t letter = PuzzleGrid.Letters[column][row];
+  if (letter == FillCode) {
+    setcolor(InkColour);
+    setfillstyle(SLASH_FILL, InkColour);
+    floodfill(x, y, GridColour);
+  } else {
+    const uint8_t number = PuzzleGrid.Numbers[column][row];
+    if (number != 0) PaintNumber(x, y, number, numberColour);
+    // The block comes after the number, so a number reaching into the letter cell is cut.
+    BlankLetterCell(x, y);
+    setcolor(InkColour);
+    outtextxy(x + 4, y + 6, std::string(1, char(letter)));
+  }
+  ImpliedShown[column][row] = ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
+  if (ImpliedShown[column][row]) PaintImpliedPattern(x, y);
+  FlagShown[column][row] = false;
+  if (PuzzleGrid.Marks[column][row] != 0) DrawMarkMarker(column, row);
 }
 
 }  // namespace
@@ -46,31 +97,15 @@ void DrawGridLines() {
   }
 }
 
-void PaintSquare(int column, int row) {
-  uint16_t x, y;
-  SquareOrigin(column, row, x, y);
-  setfillstyle(SOLID_FILL, OpenColour);
-  floodfill(x, y, GridColour);
-  const uint8_t letter = PuzzleGrid.Letters[column][row];
-  if (letter == FillCode) {
-    setcolor(InkColour);
-    setfillstyle(SLASH_FILL, InkColour);
-    floodfill(x, y, GridColour);
-  } else {
-    const uint8_t number = PuzzleGrid.Numbers[column][row];
-    if (number != 0) {
-      settextstyle(SMALL_FONT, HORIZ_DIR, 2);
-      setcolor(InkColour);
-      outtextxy(x, y - 2, IntToStr(number));
-      settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
-    }
-    // The block comes after the number, so a number reaching into the letter cell is cut.
-    BlankLetterCell(x, y);
-    setcolor(InkColour);
-    outtextxy(x + 4, y + 6, std::string(1, char(letter)));
-  }
-  if (PuzzleGrid.Marks[column][row] != 0) DrawMarkMarker(column, row);
+void RebuildDiagramArea() {
+  setbkcolor(1);
+  setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+  setfillstyle(SOLID_FILL, 1);
+  bar(0, 0, 439, 338);
+  DrawGridLines();
 }
+
+void PaintSquare(int column, int row) { PaintSquareIn(column, row, InkColour); }
 
 void DrawDiagram() {
   HideMouse();
@@ -90,3 +125,57 @@ void DrawMarkMarker(int column, int row) {
 }
 
 std::string IntToStr(long n) { return std::to_string(n); }
+
+namespace {
+
+bool ImpliedPatternShown(int column, int row) {
+  if (!ImpliedShown[column][row]) return false;
+  uint16_t x, y;
+  SquareOrigin(column, row, x, y);
+  // Whatever paints into a square touches its number area or its letter cell (or takes its
+  // marker away): one pixel of each tells whether the pattern is still whole.
+  if (getpixel(x, y) != ImpliedColourAt(1, 1)) return false;
+  if (getpixel(x + 4, y + 6) != ImpliedColourAt(5, 7)) return false;
+  return PuzzleGrid.Marks[column][row] != 0 || getpixel(x + 14, y) == ImpliedColourAt(15, 1);
+}
+
+// Paints the squares of the diagram that stale picks; the pointer is hidden only when
+// there is one, so that a pass with nothing to do leaves the picture alone.
+template <class Picker>
+void RepaintWhere(Picker stale) {
+  bool hidden = false;
+  for (int column = 1; column <= PuzzleGrid.Across; column++)
+    for (int row = 1; row <= PuzzleGrid.Down; row++) {
+      if (!stale(column, row)) continue;
+      if (!hidden) HideMouse();
+      hidden = true;
+      PaintSquare(column, row);
+    }
+  if (hidden) ShowMouse();
+}
+
+}  // namespace
+
+void RefreshImpliedSquares() {
+  RepaintWhere([](int column, int row) {
+    const bool implied = ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
+    return implied != ImpliedShown[column][row] || (implied && !ImpliedPatternShown(column, row));
+  });
+}
+
+void DrawClueFlag(int column, int row, bool number) {
+  uint16_t x, y;
+  SquareOrigin(column, row, x, y);
+  if (number) {
+    PaintSquareIn(column, row, FlagColour);
+  } else {
+    // The number corner, where a number would go (or, on a filled square, the square's own).
+    setfillstyle(SOLID_FILL, FlagColour);
+    bar(x, y, x + 3, y + 3);
+  }
+  FlagShown[column][row] = true;
+}
+
+void ClearClueFlags() {
+  RepaintWhere([](int column, int row) { return FlagShown[column][row]; });
+}

@@ -6,7 +6,18 @@
 void SquareOrigin(int column, int row, uint16_t& x, uint16_t& y);
 void SquareAt(uint16_t x, uint16_t y, int& column, int& row);
 void DrawGridLines();
+// The diagram area blanked in blue and the grid lines of the current size drawn on it, for a
+// diagram whose size may have changed; the squares are painted by DrawDiagram.
+void RebuildDiagramArea();
 void PaintSquare(int column, int row);
 void DrawDiagram();
 void DrawMarkMarker(int column, int row);
 std::string IntToStr(long n);
+
+// Symmetry help: repaints every square whose implied-black pattern should show and does
+// not, or shows and should not (the pattern is painted by PaintSquare).
+void RefreshImpliedSquares();
+// The clue-number check's flags: a number in red (number true) or the number corner in red.
+// They stay until the square is painted again; ClearClueFlags paints the flagged squares.
+void DrawClueFlag(int column, int row, bool number);
+void ClearClueFlags();

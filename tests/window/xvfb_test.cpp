@@ -392,3 +392,37 @@ TEST(WindowOptions, UnknownOptionGivesUsage) {
 }
 
 }  // namespace
+
+TEST_F(WindowUnderXvfb, AWordTypedFastWithTheTypingDirectionAndUndoneWithCtrlZ) {
+  StartPlorin();
+  ASSERT_TRUE(Until(20, [&] { return At(Shot(), 2, 2) == Rgb::Blue; })) << "no picture";
+  MoveTo(600, 345);
+  Do("key n");
+  ASSERT_TRUE(Until(10, [&] { return At(Shot(), 500, 100) == Rgb::Cyan; })) << "no working screen";
+  auto letterIn = [&](const Snap& s, int col, int row) {
+    int x = col * 19 - 16 + 4, y = row * 16 - 13 + 6;
+    return Count(s, x, y, x + 7, y + 7, Rgb::LightCyan);
+  };
+  // Square (3, 2), where the arrow keys would put the pointer; F4 and the report's key.
+  MoveTo(3 * 19 - 8, 2 * 16 - 1);
+  Do("key F4");
+  auto reported = [&](const Snap& s) { return Count(s, 450, 270, 639, 278, Rgb::BrightRed) > 20; };
+  ASSERT_TRUE(Until(10, [&] { return reported(Shot()); })) << "no report; see " << dir_;
+  Do("key space");
+  ASSERT_TRUE(Until(10, [&] { return !reported(Shot()); }));
+  // Typed ahead: xdotool sends the letters faster than the program polls.
+  Do("type --delay 1 plum");
+  auto word = [&](const Snap& s) {
+    int n = 0;
+    for (int col = 3; col <= 6; col++) n += letterIn(s, col, 2) >= 6;
+    return n;
+  };
+  EXPECT_TRUE(Until(10, [&] { return word(Shot()) == 4; })) << "PLUM not in (3..6, 2); see " << dir_;
+  Snap typed = Shot();
+  EXPECT_EQ(letterIn(typed, 7, 2), 0);
+  EXPECT_EQ(letterIn(typed, 3, 3), 0);
+  Do("key ctrl+z");
+  EXPECT_TRUE(Until(10, [&] { return word(Shot()) == 3; })) << "the M not undone; see " << dir_;
+  EXPECT_EQ(letterIn(Shot(), 6, 2), 0);
+  EXPECT_TRUE(Running());
+}

@@ -1,0 +1,121 @@
+#include "core/solver_aids.h"
+
+#include <string>
+
+#include "devices/mouse_keyboard.h"
+#include "devices/sound_cues.h"
+#include "dialogs/help_screens.h"
+#include "platform/graphics_library.h"
+#include "puzzle/clue_check.h"
+#include "puzzle/puzzle_grid.h"
+#include "puzzle/symmetry.h"
+#include "puzzle/undo_history.h"
+#include "screen/diagram_view.h"
+#include "screen/screen_layout.h"
+
+TypingKind TypingDirection = TypingOff;
+
+namespace {
+
+constexpr uint8_t CtrlY = 25;
+constexpr uint8_t CtrlZ = 26;
+
+// A short report in the PromptArea, in the manner of the file dialogs; the legends come back.
+void Report(const std::string& heading, const std::string& message, bool refused) {
+  HideMouse();
+  ClearPromptArea();
+  if (!heading.empty()) {
+    setcolor(15);
+    outtextxy(450, 255, heading);
+  }
+  ReportAndWait(message, refused);
+  DrawLegends();
+  ShowMouse();
+}
+
+// Undo or redo: the sheet put back is drawn anew, the diagram area first when its size changed.
+void PutBack(bool (*step)(PuzzleGridRecord&)) {
+  const uint8_t across = PuzzleGrid.Across, down = PuzzleGrid.Down;
+  if (!step(PuzzleGrid)) {
+    PlayCue(1);
+    return;
+  }
+  HideMouse();
+  if (PuzzleGrid.Across != across || PuzzleGrid.Down != down) RebuildDiagramArea();
+  DrawDiagram();
+  ShowMouse();
+}
+
+void CheckNumbers() {
+  HideMouse();
+  ClearClueFlags();
+  ClueCheckRecord check;
+  CheckClueNumbers(PuzzleGrid, SymmetryMode, check);
+  for (int column = 1; column <= PuzzleGrid.Across; column++)
+    for (int row = 1; row <= PuzzleGrid.Down; row++)
+      if (check.Problem[column][row] != NoProblem)
+        DrawClueFlag(column, row, check.Problem[column][row] == WrongNumber);
+  const int n = check.Problems;
+  Report("", n == 0   ? std::string("Numbers: no problems.")
+             : n == 1 ? std::string("Numbers: 1 problem.")
+                      : "Numbers: " + IntToStr(n) + " problems.",
+         n > 0);
+  ShowMouse();
+}
+
+void NextSymmetryMode() {
+  SymmetryMode = NextSymmetry(SymmetryMode);
+  RefreshImpliedSquares();
+  // The longer names do not fit on one line of the PromptArea: the heading goes above.
+  Report("Symmetry:", std::string(SymmetryName(SymmetryMode)) + ".", false);
+}
+
+void NextTypingDirection() {
+  static const char* const Names[] = {"Typing: one square.", "Typing: across.", "Typing: down."};
+  TypingDirection = TypingKind((TypingDirection + 1) % 3);
+  Report("", Names[TypingDirection], false);
+}
+
+bool CommandKey(uint8_t scan) {
+  for (uint8_t code : CommandScanCodes)
+    if (scan == code) return true;
+  return false;
+}
+
+}  // namespace
+
+void ResetSolverAids() {
+  ClearHistory(PuzzleGrid);
+  SymmetryMode = NoSymmetry;
+  TypingDirection = TypingOff;
+}
+
+bool SolverAidKey(uint8_t scan, uint8_t ch) {
+  // A change made earlier in this pass (a click before the key) is a step of its own, and
+  // flags drawn now must not go with it at the end of the pass.
+  if (NoteChange(PuzzleGrid)) ClearClueFlags();
+  // Ctrl+Z and Ctrl+Y by their control codes, whatever the layout, but never on a key that
+  // chooses a menu command.
+  if ((ch == CtrlZ || ch == CtrlY) && !CommandKey(scan)) {
+    PutBack(ch == CtrlZ ? UndoChange : RedoChange);
+    return true;
+  }
+  if (ch != 0) return false;
+  switch (scan) {
+    case ScanF1: ShowKeysHelp(); return true;
+    case ScanF2: CheckNumbers(); return true;
+    case ScanF3: NextSymmetryMode(); return true;
+    case ScanF4: NextTypingDirection(); return true;
+    default: return false;
+  }
+}
+
+void SolverAidsAfterPass() {
+  if (NoteChange(PuzzleGrid)) ClearClueFlags();
+  if (SymmetryMode != NoSymmetry) RefreshImpliedSquares();
+}
+
+void TypingStep(int& dColumn, int& dRow) {
+  dColumn = TypingDirection == TypingAcross ? 1 : 0;
+  dRow = TypingDirection == TypingDown ? 1 : 0;
+}

@@ -1,0 +1,21 @@
+// The solving aids of the working screen: undo and redo of changes, the check of the clue
+// numbers, symmetry help, the typing direction, and their help page. The main loop hands
+// them the keys it has no use for and calls them after every pass.
+#pragma once
+#include <cstdint>
+
+enum TypingKind : uint8_t { TypingOff, TypingAcross, TypingDown };
+
+// Where the pointer goes after a letter typed on the diagram; off at start-up and after
+// Restart, never saved.
+extern TypingKind TypingDirection;
+
+// Empties the undo history and turns symmetry help and the typing direction off.
+void ResetSolverAids();
+// Ctrl+Z, Ctrl+Y, F1, F2, F3 and F4: acts on them and gives true; any other key, false.
+bool SolverAidKey(uint8_t scan, uint8_t ch);
+// After every pass of the main loop: a change of the puzzle becomes an undo step, the
+// check's flags go, and the implied black squares are brought up to date.
+void SolverAidsAfterPass();
+// The square step of the typing direction (0, 0 when it is off).
+void TypingStep(int& dColumn, int& dRow);

@@ -1,0 +1,61 @@
+#include "puzzle/symmetry.h"
+
+SymmetryKind SymmetryMode = NoSymmetry;
+
+namespace {
+
+bool Inside(const PuzzleGridRecord& grid, int column, int row) {
+  return column >= 1 && column <= grid.Across && row >= 1 && row <= grid.Down;
+}
+
+}  // namespace
+
+SquareState StateOf(const PuzzleGridRecord& grid, int column, int row) {
+  if (!Inside(grid, column, row)) return BlackSquare;
+  const uint8_t letter = grid.Letters[column][row];
+  if (letter == FillCode) return BlackSquare;
+  // A letter code 0 (from a file that ended early) shows nothing, like the blank.
+  if (letter != ' ' && letter != 0) return WhiteSquare;
+  return grid.Numbers[column][row] != 0 ? WhiteSquare : UndecidedSquare;
+}
+
+SymmetryKind NextSymmetry(SymmetryKind kind) {
+  switch (kind) {
+    case NoSymmetry: return TurnSymmetry;
+    case TurnSymmetry: return LeftRightSymmetry;
+    case LeftRightSymmetry: return UpDownSymmetry;
+    default: return NoSymmetry;
+  }
+}
+
+const char* SymmetryName(SymmetryKind kind) {
+  switch (kind) {
+    case TurnSymmetry: return "180-degree turn";
+    case LeftRightSymmetry: return "left-right mirror";
+    case UpDownSymmetry: return "up-down mirror";
+    default: return "none";
+  }
+}
+
+bool MirrorSquare(const PuzzleGridRecord& grid, SymmetryKind kind, int column, int row,
+                  int& mirrorColumn, int& mirrorRow) {
+  const int turnedColumn = grid.Across + 1 - column, turnedRow = grid.Down + 1 - row;
+  switch (kind) {
+    case TurnSymmetry: mirrorColumn = turnedColumn, mirrorRow = turnedRow; return true;
+    case LeftRightSymmetry: mirrorColumn = turnedColumn, mirrorRow = row; return true;
+    case UpDownSymmetry: mirrorColumn = column, mirrorRow = turnedRow; return true;
+    default: return false;
+  }
+}
+
+bool ImpliedBlack(const PuzzleGridRecord& grid, SymmetryKind kind, int column, int row) {
+  int mc, mr;
+  if (!Inside(grid, column, row) || !MirrorSquare(grid, kind, column, row, mc, mr)) return false;
+  return StateOf(grid, column, row) == UndecidedSquare && StateOf(grid, mc, mr) == BlackSquare;
+}
+
+bool SymmetryConflict(const PuzzleGridRecord& grid, SymmetryKind kind, int column, int row) {
+  int mc, mr;
+  if (!Inside(grid, column, row) || !MirrorSquare(grid, kind, column, row, mc, mr)) return false;
+  return StateOf(grid, column, row) == BlackSquare && StateOf(grid, mc, mr) == WhiteSquare;
+}

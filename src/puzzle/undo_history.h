@@ -1,0 +1,28 @@
+// Undo and redo of changes to the puzzle: whole sheets (all 23 x 21 squares, the dimensions,
+// the marks) as they were before each change.
+#pragma once
+#include <deque>
+
+#include "puzzle/puzzle_grid.h"
+
+// How many changes can be undone; older ones are forgotten.
+constexpr int UndoLimit = 1000;
+
+struct UndoHistoryRecord {
+  std::deque<PuzzleGridRecord> Undo;  // sheets before each change, the latest last
+  std::deque<PuzzleGridRecord> Redo;  // sheets undone, the latest undone last
+  PuzzleGridRecord Known;             // the sheet as of the last note
+};
+
+extern UndoHistoryRecord UndoHistory;
+
+// Forgets every step; grid is the sheet from which changes count.
+void ClearHistory(const PuzzleGridRecord& grid);
+// Records a step when grid differs from the sheet last known; a new step drops the redo
+// steps. True when a step was recorded.
+bool NoteChange(const PuzzleGridRecord& grid);
+// Puts back the sheet before the last change (or the one last undone); false, with grid
+// unchanged, when there is nothing to undo (or redo).
+bool UndoChange(PuzzleGridRecord& grid);
+bool RedoChange(PuzzleGridRecord& grid);
+bool SameSheet(const PuzzleGridRecord& a, const PuzzleGridRecord& b);
