@@ -398,6 +398,30 @@ TEST(WindowOptions, UnknownOptionGivesUsage) {
   std::filesystem::remove_all(dir);
 }
 
+// Threads of the process whose name starts with the prefix.
+int Threads(pid_t pid, const std::string& prefix) {
+  int n = 0;
+  std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(dir, std::filesystem::directory_options::skip_permission_denied))
+    n += ReadFile(task.path().string() + "/comm").rfind(prefix, 0) == 0;
+  return n;
+}
+
+// The audio device is open only while the speaker sounds: none on the title screen, one
+// for a cue (a dimension out of range), none again once the cue is over.
+TEST_F(WindowUnderXvfb, TheAudioDeviceIsOpenOnlyWhileTonesPlay) {
+  StartPlorin();
+  ASSERT_TRUE(Until(20, [&] { return At(Shot(), 2, 2) == Rgb::Blue; })) << "no picture";
+  EXPECT_EQ(Threads(plorin_, "SDLAudio"), 0) << "an audio stream with nothing to play";
+  Do("key y");
+  Do("type 9");  // over the first digit: 91 across, more than fit
+  Do("key Return");
+  EXPECT_TRUE(Until(5, [&] { return Threads(plorin_, "SDLAudio") > 0; })) << "no tone played";
+  EXPECT_TRUE(Until(10, [&] { return Threads(plorin_, "SDLAudio") == 0; }))
+      << "the audio device stays open after the tone";
+  EXPECT_TRUE(Running());
+}
+
 // ---- The window on a desktop: a window manager, other windows, screens of every size ----
 
 struct Box {

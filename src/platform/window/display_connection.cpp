@@ -30,6 +30,8 @@ struct Xlib {
   int (*flush)(Display*);
   Bool (*queryExtension)(Display*, const char*, int*, int*, int*);
   char* (*displayString)(Display*);
+  XErrorHandler (*setErrorHandler)(XErrorHandler);
+  int (*sync)(Display*, Bool);
 
   Xlib() {
     void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
@@ -40,7 +42,8 @@ struct Xlib {
     };
     ok = get(internAtom, "XInternAtom") && get(getProperty, "XGetWindowProperty") &&
          get(free, "XFree") && get(sendEvent, "XSendEvent") && get(flush, "XFlush") &&
-         get(queryExtension, "XQueryExtension") && get(displayString, "XDisplayString");
+         get(queryExtension, "XQueryExtension") && get(displayString, "XDisplayString") &&
+         get(setErrorHandler, "XSetErrorHandler") && get(sync, "XSync");
   }
 };
 
@@ -74,6 +77,26 @@ int Cardinals(Display* d, Window w, const char* name, Atom type, long* out, int 
     for (; got < int(n) && got < count; got++) out[got] = reinterpret_cast<long*>(data)[got];
   X().free(data);
   return got;
+}
+
+bool badWindow = false;
+int NoteError(Display*, XErrorEvent*) {
+  badWindow = true;
+  return 0;
+}
+
+// A window manager runs: the root names its check window, and that window (which is gone
+// when the window manager has ended) names itself.
+bool WindowManagerRuns(Display* d, Window root) {
+  long check = 0, self = 0;
+  if (Cardinals(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) != 1) return false;
+  X().sync(d, False);
+  badWindow = false;
+  XErrorHandler old = X().setErrorHandler(NoteError);
+  int n = Cardinals(d, Window(check), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &self, 1);
+  X().sync(d, False);
+  X().setErrorHandler(old);
+  return !badWindow && n == 1 && self == check;
 }
 
 bool Supported(Display* d, Window root, const char* atom) {
@@ -143,8 +166,7 @@ DesktopFrame AskDesktop(SDL_Window* window, int waitMs) {
     return f;
   }
   Window root = DefaultRootWindow(d);
-  long check = 0;
-  f.windowManager = Cardinals(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) == 1;
+  f.windowManager = WindowManagerRuns(d, root);
   if (!f.windowManager) return f;
   long area[4];
   f.workArea = Cardinals(d, root, "_NET_WORKAREA", XA_CARDINAL, area, 4) == 4;

@@ -207,7 +207,8 @@ bool WindowHost::OpenScreen() {
   if (!surfacePath_) {
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer_ && OpenGlInSoftware(renderer_)) {
+    const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+    if (renderer_ && !(asked && *asked) && OpenGlInSoftware(renderer_)) {
       // The driver draws on the processor: the window's own pixels are far cheaper.
       SDL_DestroyRenderer(renderer_);
       renderer_ = nullptr;
