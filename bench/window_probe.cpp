@@ -123,6 +123,11 @@ std::map<std::string, long> Switches(pid_t pid) {
       std::string task = dir + "/" + e->d_name;
       std::string name;
       std::getline(std::ifstream(task + "/comm") >> std::ws, name);
+      // The threads of a pool (llvmpipe-0, llvmpipe-1, ...) count as one name.
+      size_t dash = name.find_last_of('-');
+      if (dash != std::string::npos && dash + 1 < name.size() &&
+          name.find_first_not_of("0123456789", dash + 1) == std::string::npos)
+        name = name.substr(0, dash) + "-*";
       std::ifstream st(task + "/status");
       std::string line;
       long n = 0;
