@@ -492,8 +492,8 @@ void WindowHost::ButtonEvent(int button, bool down) {
   }
   if ((sinceFocus_ & bit) && !(down_ & bit)) {
     // A button held while the focus went away and released elsewhere stays pressed for
-    // SDL, which then drops the next press: the release of the first click after a focus
-    // change is that click.
+    // SDL, which then drops the next press: the release of the first click after the focus
+    // came back is that click.
     ButtonEvent(button, true);
   }
   down_ = uint16_t(down_ & ~bit);
@@ -606,15 +606,20 @@ void WindowHost::HandleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Nothing stays held behind the user's back.
       heldUp_ = unseen_ = down_ = 0;
-      sinceFocus_ = 7;
+      sinceFocus_ = 0;
       HostReleaseAllButtons();
       PairReset(pairing_);
       SetRelative(false);
       break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      sinceFocus_ = 7;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+      // Buttons up now whose release SDL may have missed; one still held is released here.
+      uint32_t held = SDL_GetGlobalMouseState(nullptr, nullptr);
+      sinceFocus_ = uint16_t(((held & SDL_BUTTON_LMASK) ? 0 : 1) |
+                             ((held & SDL_BUTTON_RMASK) ? 0 : 2) |
+                             ((held & SDL_BUTTON_MMASK) ? 0 : 4));
       if (pointerLeads_) SetRelative(true);
       break;
+    }
     default:
       break;
   }

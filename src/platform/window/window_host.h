@@ -117,7 +117,7 @@ struct WindowHost final : Host {
   uint32_t lastIntake_ = 0;  // end of the last look at the event queue
   uint32_t lastInput_ = 0;   // the user's last event
   uint16_t down_ = 0;        // buttons the host reported pressed
-  uint16_t sinceFocus_ = 0;  // buttons not pressed since the focus last changed
+  uint16_t sinceFocus_ = 0;  // buttons not pressed since the focus came back
   KeyPairing pairing_;
   std::vector<KeyPress> keys_;
   bool audioFailed_ = false;
