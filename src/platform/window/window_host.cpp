@@ -217,7 +217,10 @@ bool WindowHost::OpenScreen() {
   }
   if (surfacePath_) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_GetWindowSurface(window_)) surfacePath_ = false;
+    if (!SDL_GetWindowSurface(window_)) {
+      SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+      surfacePath_ = false;
+    }
   }
   if (!surfacePath_) {
     if (!renderer_)
@@ -753,7 +756,14 @@ void WindowHost::PresentSurface() {
   const bool direct = s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000 &&
                       s->format->Gmask == 0x00FF00 && s->format->Bmask == 0x0000FF;
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+  if (whole) {
+    // The bars around the picture.
+    const SDL_Rect bars[] = {{0, 0, s->w, dst.y},
+                             {0, dst.y + dst.h, s->w, s->h - dst.y - dst.h},
+                             {0, dst.y, dst.x, dst.h},
+                             {dst.x + dst.w, dst.y, s->w - dst.x - dst.w, dst.h}};
+    SDL_FillRects(s, bars, 4, SDL_MapRGB(s->format, 0, 0, 0));
+  }
   windowRects_.clear();
   for (const PixelRect& r : rects_) {
     ComposeRect(rgb_.data(), r);
