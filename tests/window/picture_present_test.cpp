@@ -119,8 +119,9 @@ TEST_F(PicturePresent, OnlyWhatChangedIsDrawnAndTheResultIsTheWholeNewPicture) {
       }
       EXPECT_LT(area, ScreenWidth * ScreenHeight / 4) << "far more drawn than changed";
       ASSERT_EQ(rgb, Whole()) << size[0] << " x " << size[1] << ", step " << step;
-      if (step % 4 == 3)
+      if (step % 4 == 3) {
         ASSERT_EQ(window, Scaled(s, Whole())) << size[0] << " x " << size[1] << ", step " << step;
+      }
     }
     // Nothing changed: nothing to draw. A palette change or a page flip: everything.
     ASSERT_TRUE(FindChanges(shown, rects));
