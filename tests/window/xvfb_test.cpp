@@ -614,7 +614,7 @@ TEST_P(FirstWindow, FitsTheScreenWithItsFrameAndShowsTheStatusLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstWindow,
-                         ::testing::Values("1920x1080", "1366x768", "3840x2160"),
+                         ::testing::Values("1920x1080", "1366x768", "3840x2160", "1280x1024"),
                          [](const auto& info) { return std::string(info.param); });
 
 bool Maximized(unsigned long id) {
