@@ -90,4 +90,50 @@ TEST(PictureGeometry, FirstWindowIsTheLargestFourToThree) {
   EXPECT_EQ(h, 750);
 }
 
+// The first window with its frame inside the usable area, 4:3, as large as the frame and
+// the room kept for what is not known allow.
+TEST(PictureGeometry, FirstWindowAndItsFrameFitTheUsableArea) {
+  struct Case {
+    const char* what;
+    SDL_Rect usable;
+    DesktopFrame frame;
+    int expectW, expectH;  // 0: only inside and 4:3
+  };
+  const Case cases[] = {
+      {"no window manager: all of the screen", {0, 0, 1024, 768}, {}, 1024, 768},
+      {"frame known, work area published",
+       {0, 0, 1920, 1080},
+       {true, true, true, 1, 1, 20, 5},
+       1406,
+       1054},
+      {"a panel left free at the top", {0, 30, 1366, 738}, {true, true, true, 1, 1, 20, 5}, 950, 712},
+      {"frame not known yet", {0, 0, 1920, 1080}, {true, true, false}, 0, 0},
+      {"neither frame nor work area (XWayland)", {0, 0, 1920, 1080}, {true, false, false}, 0, 0},
+      {"neither, at 192 dpi", {0, 0, 3840, 2160}, {true, false, false}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SDL_Rect p = FirstWindowPlace(c.usable, c.frame);
+    int left = c.frame.left, right = c.frame.right, top = c.frame.top, bottom = c.frame.bottom;
+    if (c.frame.windowManager && !c.frame.frameKnown) {
+      // What it must leave room for: a title bar of a good 2.5% of the height.
+      top = c.usable.h / 40;
+      left = right = bottom = 1;
+    }
+    EXPECT_GE(p.x - left, c.usable.x) << c.what;
+    EXPECT_GE(p.y - top, c.usable.y) << c.what;
+    EXPECT_LE(p.x + p.w + right, c.usable.x + c.usable.w) << c.what;
+    EXPECT_LE(p.y + p.h + bottom, c.usable.y + c.usable.h) << c.what;
+    // Without a work area a title bar and a panel took 59 of 1080 rows under XWayland.
+    if (c.frame.windowManager && !c.frame.workArea) {
+      EXPECT_GE(c.usable.h - p.h, c.usable.h * 59 / 1080) << c.what;
+    }
+    EXPECT_NEAR(p.w * 3, p.h * 4, 4) << c.what;
+    EXPECT_GE(p.h, c.usable.h * 85 / 100) << c.what << ": far smaller than the screen";
+    if (c.expectW) {
+      EXPECT_EQ(p.w, c.expectW) << c.what;
+      EXPECT_EQ(p.h, c.expectH) << c.what;
+    }
+  }
+}
+
 }  // namespace

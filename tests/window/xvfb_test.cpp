@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -101,6 +102,7 @@ bool Until(double seconds, const std::function<bool()>& done) {
 struct VirtualDisplay {
   pid_t pid = -1;
   std::string name;  // ":91"
+  std::string screen = "1024x768x24";
 
   bool Start(const std::string& dir) {
     for (int n = 91; n < 140; n++) {
@@ -113,7 +115,7 @@ struct VirtualDisplay {
       // Xvfb writes the display number to the pipe once it accepts connections. Without
       // -noreset it would reset whenever its last client leaves, and refuse connections
       // while it does.
-      pid = Spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten",
+      pid = Spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", screen, "-nolisten",
                    "tcp", "-noreset", "-displayfd", std::to_string(fds[1])},
                   {}, dir + "/xvfb.out", dir + "/xvfb.err", fds[1]);
       close(fds[1]);
@@ -194,6 +196,10 @@ class WindowUnderXvfb : public ::testing::Test {
       kill(plorin_, SIGKILL);
       WaitExit(plorin_, 5);
     }
+    for (pid_t pid : others_) {
+      kill(pid, SIGKILL);
+      WaitExit(pid, 5);
+    }
     x_.Stop();
     if (!HasFailure()) std::filesystem::remove_all(dir_);  // kept for a look when failed
   }
@@ -262,6 +268,7 @@ class WindowUnderXvfb : public ::testing::Test {
 
   std::string dir_;
   VirtualDisplay x_;
+  std::vector<pid_t> others_;  // a window manager, other clients
   pid_t plorin_ = -1;
   unsigned long window_ = 0;
   int wx_ = 0, wy_ = 0, ww_ = 0, wh_ = 0;
@@ -388,6 +395,319 @@ TEST(WindowOptions, UnknownOptionGivesUsage) {
   ASSERT_GT(pid, 0);
   EXPECT_EQ(WaitExit(pid, 30), 2);
   EXPECT_NE(ReadFile(dir + "/err").find("usage: plorin"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+// Threads of the process whose name starts with the prefix.
+int Threads(pid_t pid, const std::string& prefix) {
+  int n = 0;
+  std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(dir, std::filesystem::directory_options::skip_permission_denied))
+    n += ReadFile(task.path().string() + "/comm").rfind(prefix, 0) == 0;
+  return n;
+}
+
+// The audio device is open only while the speaker sounds: none on the title screen, one
+// for a cue (a dimension out of range), none again once the cue is over.
+TEST_F(WindowUnderXvfb, TheAudioDeviceIsOpenOnlyWhileTonesPlay) {
+  StartPlorin();
+  ASSERT_TRUE(Until(20, [&] { return At(Shot(), 2, 2) == Rgb::Blue; })) << "no picture";
+  EXPECT_EQ(Threads(plorin_, "SDLAudio"), 0) << "an audio stream with nothing to play";
+  Do("key y");
+  Do("type 9");  // over the first digit: 91 across, more than fit
+  Do("key Return");
+  EXPECT_TRUE(Until(5, [&] { return Threads(plorin_, "SDLAudio") > 0; })) << "no tone played";
+  EXPECT_TRUE(Until(10, [&] { return Threads(plorin_, "SDLAudio") == 0; }))
+      << "the audio device stays open after the tone";
+  EXPECT_TRUE(Running());
+}
+
+// ---- The window on a desktop: a window manager, other windows, screens of every size ----
+
+struct Box {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A window's place on the screen, border included, from xwininfo.
+Box WindowBox(unsigned long id) {
+  std::string info = Output("xwininfo -id " + std::to_string(id) + " 2>/dev/null");
+  auto field = [&](const char* key) {
+    size_t at = info.find(key);
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(key));
+  };
+  int border = std::max(0, field("Border width:"));
+  return {field("Absolute upper-left X:") - border, field("Absolute upper-left Y:") - border,
+          field("Width:") + 2 * border, field("Height:") + 2 * border};
+}
+
+// The window manager's frame around a client: its ancestor right under the root.
+unsigned long FrameOf(unsigned long id) {
+  for (int depth = 0; depth < 8; depth++) {
+    std::string tree = Output("xwininfo -tree -id " + std::to_string(id) + " 2>/dev/null");
+    size_t root = tree.find("Root window id: "), parent = tree.find("Parent window id: ");
+    if (root == std::string::npos || parent == std::string::npos) return id;
+    unsigned long r = std::strtoul(tree.c_str() + root + 16, nullptr, 16);
+    unsigned long p = std::strtoul(tree.c_str() + parent + 18, nullptr, 16);
+    if (p == r || p == 0) return id;
+    id = p;
+  }
+  return id;
+}
+
+class WindowOnDesktop : public WindowUnderXvfb {
+ protected:
+  void SetUp() override {}  // each test starts its own screen
+  void StartDesktop(const std::string& screen) {
+    x_.screen = screen + "x24";
+    WindowUnderXvfb::SetUp();
+    others_.push_back(
+        Spawn({"openbox"}, {"DISPLAY=" + x_.name}, dir_ + "/openbox.out", dir_ + "/openbox.err"));
+    ASSERT_TRUE(Until(20, [&] {
+      return Output("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
+             std::string::npos;
+    })) << "openbox did not start: "
+        << ReadFile(dir_ + "/openbox.err");
+  }
+
+  // The window's place once the window manager has framed it and it stays put.
+  void Settle() {
+    Box last{-1, -1, -1, -1};
+    int still = 0;
+    Until(15, [&] {
+      bool framed = Output("xprop -id " + std::to_string(window_) + " _NET_FRAME_EXTENTS")
+                        .find(" = ") != std::string::npos;
+      Box now = WindowBox(FrameOf(window_));
+      bool same = now.x == last.x && now.y == last.y && now.w == last.w && now.h == last.h;
+      last = now;
+      still = framed && same ? still + 1 : 0;
+      return still >= 3;
+    });
+    Box client = WindowBox(window_);
+    wx_ = client.x, wy_ = client.y, ww_ = client.w, wh_ = client.h;
+    dw_ = std::min(ww_, wh_ * 4 / 3);
+    dh_ = dw_ * 3 / 4;
+    dx_ = (ww_ - dw_) / 2;
+    dy_ = (wh_ - dh_) / 2;
+  }
+
+  void ToWorkingScreen() {
+    ASSERT_TRUE(Until(20, [&] { return At(Shot(), 2, 2) == Rgb::Blue; })) << "no picture";
+    MoveTo(600, 345);
+    Do("key n");
+    ASSERT_TRUE(Until(10, [&] { return At(Shot(), 500, 100) == Rgb::Cyan; }))
+        << "no working screen; see " << dir_;
+  }
+
+  // The window's pixels of source rows y1..y2 that differ from the headless runner's snap
+  // of the same state, enlarged as the window does it: by whole factors, nearest
+  // neighbour, then linearly to the picture's size (a texture sampler's linear filter).
+  // Where they lie goes into where.
+  int Differences(const Snap& shot, const Snap& snap, int y1, int y2, std::string* where) const {
+    struct Tap {
+      int a, b;
+      double w;
+    };
+    auto taps = [](int i, int n, int source) {
+      int f = (n + source - 1) / source, texels = source * f;
+      double u = std::max(0.0, (i + 0.5) * texels / n - 0.5);
+      int t0 = std::min(int(u), texels - 1), t1 = std::min(t0 + 1, texels - 1);
+      return Tap{t0 / f, t1 / f, u - t0};
+    };
+    auto channel = [](uint32_t p, int shift) { return double((p >> shift) & 0xFF); };
+    int n = 0, left = 640, top = 350, right = -1, bottom = -1;
+    for (int y = 0; y < dh_; y++) {
+      Tap ty = taps(y, dh_, 350);
+      if (std::max(ty.a, ty.b) < y1 || std::min(ty.a, ty.b) > y2) continue;
+      for (int x = 0; x < dw_; x++) {
+        Tap tx = taps(x, dw_, 640);
+        int wx = wx_ + dx_ + x, wy = wy_ + dy_ + y;
+        uint32_t got = wx < shot.width && wy < shot.height ? shot.at(wx, wy) : 0xFF000000;
+        bool same = got != 0xFF000000;
+        for (int shift = 0; shift < 24 && same; shift += 8) {
+          auto mix = [&](int sy) {
+            return channel(snap.at(tx.a, sy), shift) * (1 - tx.w) +
+                   channel(snap.at(tx.b, sy), shift) * tx.w;
+          };
+          double want = mix(ty.a) * (1 - ty.w) + mix(ty.b) * ty.w;
+          same = std::abs(channel(got, shift) - want) <= 2.5;
+        }
+        if (same) continue;
+        n++;
+        left = std::min(left, tx.a), right = std::max(right, tx.a);
+        top = std::min(top, ty.a), bottom = std::max(bottom, ty.a);
+      }
+    }
+    *where = n ? "within (" + std::to_string(left) + ", " + std::to_string(top) + ") .. (" +
+                     std::to_string(right) + ", " + std::to_string(bottom) + ")"
+               : "";
+    return n;
+  }
+};
+
+// The headless runner's picture of the working screen with the pointer at (x, y).
+Snap HeadlessWorkingScreen(int x, int y) {
+  HeadlessRun run = RunHeadless("key n\nmove " + std::to_string(x) + " " + std::to_string(y) +
+                                "\nsnap s.png\n");
+  Snap s = LoadSnap(run.path("s.png"));
+  std::filesystem::remove_all(run.dir);
+  return s;
+}
+
+// The pointer run across the whole screen, then stopped: the window shows exactly the
+// picture the headless runner composes for the same state, pixel for pixel, with no trace
+// of where the pointer went.
+TEST_F(WindowOnDesktop, PointerAcrossTheScreenLeavesThePictureOfTheHeadlessRunner) {
+  WindowUnderXvfb::SetUp();
+  StartPlorin();
+  ToWorkingScreen();
+  const int stops[][2] = {{300, 200}, {520, 100}, {639, 349}, {0, 0}, {630, 5}, {11, 340}};
+  int leg = 0;
+  for (const auto& stop : stops) {
+    // A zigzag over the whole screen, as fast as xdotool goes, ending at the stop.
+    std::string moves = "xdotool";
+    for (int i = 0; i < 40; i++) {
+      int sx = (i * 97 + leg * 31) % 640, sy = (i % 2) ? 349 - (i * 13) % 350 : (i * 29) % 350;
+      moves += " mousemove " + std::to_string(RootX(sx)) + " " + std::to_string(RootY(sy));
+    }
+    moves += " mousemove " + std::to_string(RootX(stop[0])) + " " + std::to_string(RootY(stop[1]));
+    Output(moves + " 2>&1");
+    leg++;
+    Snap want = HeadlessWorkingScreen(stop[0], stop[1]);
+    ASSERT_EQ(want.width, 640);
+    int diff = -1;
+    std::string where;
+    Until(5, [&] {
+      diff = Differences(Shot(), want, 0, 349, &where);
+      return diff == 0;
+    });
+    EXPECT_EQ(diff, 0) << "pointer stopped at " << stop[0] << ", " << stop[1] << ": pixels differ "
+                       << where << "; see " << dir_;
+  }
+}
+
+class FirstWindow : public WindowOnDesktop, public ::testing::WithParamInterface<const char*> {};
+
+// The first window, frame included, lies inside the screen, as large as fits at 4:3, and
+// shows the picture down to its last row, the status line.
+TEST_P(FirstWindow, FitsTheScreenWithItsFrameAndShowsTheStatusLine) {
+  StartDesktop(GetParam());
+  int sw = std::atoi(GetParam()), sh = std::atoi(std::strchr(GetParam(), 'x') + 1);
+  StartPlorin();
+  Settle();
+  Box frame = WindowBox(FrameOf(window_));
+  EXPECT_GE(frame.x, 0);
+  EXPECT_GE(frame.y, 0);
+  EXPECT_LE(frame.x + frame.w, sw) << "frame " << frame.w << " x " << frame.h << " at " << frame.x;
+  EXPECT_LE(frame.y + frame.h, sh) << "frame " << frame.w << " x " << frame.h << " at " << frame.y;
+  EXPECT_NEAR(ww_ * 3, wh_ * 4, 4) << ww_ << " x " << wh_;
+  EXPECT_GE(frame.h, sh - 60) << "the window is smaller than the screen allows";
+  ToWorkingScreen();
+  MoveTo(300, 150);
+  Snap want = HeadlessWorkingScreen(300, 150);
+  int diff = -1;
+  std::string where;
+  Until(5, [&] {
+    diff = Differences(Shot(), want, 330, 349, &where);
+    return diff == 0;
+  });
+  EXPECT_EQ(diff, 0) << "the status line is not all shown: " << where << "; see " << dir_;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstWindow,
+                         ::testing::Values("1920x1080", "1366x768", "3840x2160", "1280x1024"),
+                         [](const auto& info) { return std::string(info.param); });
+
+bool Maximized(unsigned long id) {
+  std::string state = Output("xprop -id " + std::to_string(id) + " _NET_WM_STATE");
+  return state.find("_NET_WM_STATE_MAXIMIZED_VERT") != std::string::npos &&
+         state.find("_NET_WM_STATE_MAXIMIZED_HORZ") != std::string::npos;
+}
+
+// Alt+Enter from a maximised window and back gives the maximised window again.
+TEST_F(WindowOnDesktop, FullScreenAndBackReturnsToTheMaximisedWindow) {
+  StartDesktop("1366x768");
+  StartPlorin();
+  Settle();
+  std::string id = std::to_string(window_);
+  Do("windowactivate --sync " + id);
+  Output("wmctrl -i -r " + id + " -b add,maximized_vert,maximized_horz");
+  ASSERT_TRUE(Until(10, [&] { return Maximized(window_); })) << "openbox did not maximise";
+  Settle();
+  Box maximised = WindowBox(window_);
+  Do("key alt+Return");
+  EXPECT_TRUE(Until(10, [&] {
+    Box b = WindowBox(window_);
+    return b.x == 0 && b.y == 0 && b.w == 1366 && b.h == 768;
+  })) << "not full screen";
+  Do("key alt+Return");
+  bool back = Until(10, [&] {
+    Box b = WindowBox(window_);
+    return Maximized(window_) && b.x == maximised.x && b.y == maximised.y &&
+           b.w == maximised.w && b.h == maximised.h;
+  });
+  Box b = WindowBox(window_);
+  EXPECT_TRUE(back) << "back at " << b.w << " x " << b.h << " +" << b.x << "+" << b.y
+                    << ", maximised was " << maximised.w << " x " << maximised.h;
+}
+
+// A button held while the focus goes to another window and released there: the first
+// click after the focus comes back is a click.
+TEST_F(WindowOnDesktop, TheFirstClickAfterAFocusChangeIsAClick) {
+  StartDesktop("1024x768");
+  others_.push_back(Spawn({"xlogo", "-geometry", "200x200+10+10"}, {"DISPLAY=" + x_.name},
+                          dir_ + "/xlogo.out", dir_ + "/xlogo.err"));
+  std::string logo;
+  ASSERT_TRUE(Until(10, [&] {
+    logo = Output("xdotool search --class xlogo 2>/dev/null");
+    return !logo.empty();
+  }));
+  logo = std::to_string(std::stoul(logo));
+  StartPlorin();
+  Settle();
+  Do("windowactivate --sync " + std::to_string(window_));
+  ToWorkingScreen();
+  auto filled = [&](const Snap& s, int col) {
+    int x = col * 19 - 16;
+    return Count(s, x + 4, 4, x + 17, 14, Rgb::LightGray) == 0;
+  };
+  MoveTo(11, 15);
+  Do("mousedown 1");
+  ASSERT_TRUE(Until(10, [&] { return filled(Shot(), 1); })) << "no fill; see " << dir_;
+  Do("windowactivate --sync " + logo);
+  Box l = WindowBox(std::stoul(logo));
+  Do("mousemove " + std::to_string(l.x + l.w / 2) + " " + std::to_string(l.y + l.h / 2));
+  Do("mouseup 1");
+  Do("windowactivate --sync " + std::to_string(window_));
+  MoveTo(3 * 19 - 8, 15);
+  Do("click 1");
+  EXPECT_TRUE(Until(5, [&] { return filled(Shot(), 3); }))
+      << "the first click after the focus came back was lost; see " << dir_;
+  EXPECT_TRUE(filled(Shot(), 1));
+}
+
+// Without a sound card: one line says so, ALSA's own complaints are not shown, and the
+// program goes on (here to its abort for want of a display).
+TEST(WindowWithoutSound, OneLineSaysTonesAreSilent) {
+  std::string dir = TempDir();
+  std::FILE* f = std::fopen((dir + "/asound.conf").c_str(), "w");
+  ASSERT_TRUE(f);
+  std::fclose(f);
+  pid_t pid = Spawn({PLORIN_WINDOW_BIN},
+                    {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=alsa",
+                     "ALSA_CONFIG_PATH=" + dir + "/asound.conf",
+                     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+                    dir + "/out", dir + "/err");
+  ASSERT_GT(pid, 0);
+  int status = WaitExit(pid, 30);
+  if (status == -1) kill(pid, SIGKILL);
+  EXPECT_EQ(status, 1);
+  std::string err = ReadFile(dir + "/err");
+  EXPECT_EQ(err.find("ALSA"), std::string::npos) << err;
+  size_t at = err.find("no sound device: tones are silent\n");
+  EXPECT_NE(at, std::string::npos) << err;
+  EXPECT_EQ(err.find("no sound device", at + 1), std::string::npos) << err;
+  EXPECT_NE(ReadFile(dir + "/out").find("EGA graphics not available. Aborting program."),
+            std::string::npos);
   std::filesystem::remove_all(dir);
 }
 

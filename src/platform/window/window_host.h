@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/window/display_connection.h"
 #include "platform/window/audio.h"
 #include "platform/window/key_mapping.h"
+#include "platform/window/picture_present.h"
 
 // Where the 640 x 350 picture goes: a 4:3 rectangle, letterboxed, in the renderer's output
 // pixels; the window's own size (in points, which differ from pixels on high-DPI displays)
@@ -29,9 +31,10 @@ void SharpFactors(const SDL_Rect& dst, int maxTexture, int* fx, int* fy);
 // The first window size: the largest 4:3 size within the area.
 void LargestFourThree(int areaW, int areaH, int* w, int* h);
 
-// The file descriptor of the window's X display connection, -1 when it has none (other
-// window systems). Kept apart: the X headers' macros clash with the emulated PC's names.
-int DisplayConnection(SDL_Window* window);
+// The first window, frame included, within the usable area: 4:3, as large as fits. Where
+// the frame is not known yet, room is left for a title bar and thin borders; where the
+// window manager publishes no work area, also for a panel. Position: centred.
+SDL_Rect FirstWindowPlace(const SDL_Rect& usable, const DesktopFrame& frame);
 
 struct WindowHost final : Host {
   WindowHost();
@@ -47,6 +50,8 @@ struct WindowHost final : Host {
   void Delay(int ms) override;
 
  private:
+  int WaitMs() const;
+  bool Busy() const;
   void Pump(int maxWaitMs, bool holdClicks);
   bool NextEvent(SDL_Event* e, int waitMs);
   void ButtonEvent(int button, bool down);
@@ -58,9 +63,15 @@ struct WindowHost final : Host {
   void SettleKeys();
   bool PresentIfDue();
   void Present();
+  void PresentTextures();
+  void PresentSurface();
+  bool ChooseSurface();
   void UpdateGeometry();
-  void FitWindowToDesktop();
-  void EnsureAudio();
+  void PlaceFirstWindow();
+  void FitWhenFramed();
+  void ToggleFullscreen();
+  bool SpeakerReady();
+  void SpeakerIdle();
   void DestroyTextures();
   void SetRelative(bool on);
 
@@ -69,6 +80,14 @@ struct WindowHost final : Host {
   bool mustPump_ = true;  // the host talked to the server: events may wait inside Xlib
   uint32_t lastPump_ = 0;
   SDL_Window* window_ = nullptr;
+  // The picture goes either through the renderer's textures (a GPU draws them) or, where
+  // OpenGL would draw in software, straight into the window's own pixels.
+  bool surfacePath_ = false;
+  ShownPicture shown_;
+  SharpScaler scaler_;
+  std::vector<PixelRect> rects_;
+  std::vector<SDL_Rect> windowRects_;
+  std::vector<uint32_t> stage_;  // scaled pixels for a window of another pixel format
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* picture_ = nullptr;  // 640 x 350, the composed picture
   SDL_Texture* sharp_ = nullptr;    // the picture enlarged by whole factors
@@ -80,6 +99,12 @@ struct WindowHost final : Host {
   bool redraw_ = true;
   uint32_t lastPresent_ = 0;
   bool fullscreen_ = false;
+  bool wasMaximized_ = false;  // before full screen
+  // The first window is fitted again once the window manager has framed it.
+  bool fitPending_ = false;
+  uint32_t shownAt_ = 0;
+  int placedW_ = 0, placedH_ = 0;
+  DesktopFrame frame_;
   // Where the system pointer cannot be moved (Wayland), the emulated pointer leads and
   // follows relative motion; fractions of a screen pixel are kept here.
   bool pointerLeads_ = false;
@@ -90,8 +115,13 @@ struct WindowHost final : Host {
   uint16_t unseen_ = 0, heldUp_ = 0;
   uint32_t heldSince_ = 0;
   uint32_t lastIntake_ = 0;  // end of the last look at the event queue
+  uint32_t lastInput_ = 0;   // the user's last event
+  uint16_t down_ = 0;        // buttons the host reported pressed
+  uint16_t sinceFocus_ = 0;  // buttons not pressed since the focus came back
   KeyPairing pairing_;
   std::vector<KeyPress> keys_;
-  bool audioTried_ = false;
+  bool audioFailed_ = false;
+  bool audioInit_ = false;
+  uint32_t toneEnd_ = 0;  // when the last queued tone ends
   SpeakerDevice speaker_;
 };

@@ -1,0 +1,308 @@
+// Measures the window host from outside, on the X display in DISPLAY with no window manager
+// (the window then fills a 4:3 screen): exec to the title screen presented, resident memory,
+// CPU and wake-ups of an untouched window, CPU while the pointer moves continuously, and the
+// time from a click to the changed square on the screen.
+//
+//   window_probe [--quick] PLORIN_BINARY
+//
+// Built and run by scripts/measure_window.sh; prints one line per figure.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+void Sleep(double ms) { std::this_thread::sleep_for(std::chrono::microseconds(int64_t(ms * 1000))); }
+
+Display* D;
+Window Root;
+int W, H;
+
+pid_t Start(const char* bin, const std::vector<std::string>& args = {}) {
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    freopen("/dev/null", "w", stdout);
+    std::vector<char*> argv{const_cast<char*>(bin)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(bin, argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void Stop(pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+std::vector<uint32_t> Grab() {
+  std::vector<uint32_t> px(size_t(W) * H);
+  XImage* img = XGetImage(D, Root, 0, 0, unsigned(W), unsigned(H), AllPlanes, ZPixmap);
+  if (!img) return {};
+  for (int y = 0; y < H; y++)
+    std::memcpy(&px[size_t(y) * W], img->data + ptrdiff_t(y) * img->bytes_per_line, size_t(W) * 4);
+  XDestroyImage(img);
+  for (uint32_t& p : px) p &= 0xFFFFFF;
+  return px;
+}
+
+uint32_t Pixel(int x, int y) {
+  XImage* img = XGetImage(D, Root, x, y, 1, 1, AllPlanes, ZPixmap);
+  uint32_t p = uint32_t(XGetPixel(img, 0, 0)) & 0xFFFFFF;
+  XDestroyImage(img);
+  return p;
+}
+
+// The picture fills the 4:3 screen: the middle of a screen pixel.
+int X(int sx) { return int((sx + 0.5) * W / 640); }
+int Y(int sy) { return int((sy + 0.5) * H / 350); }
+
+void Motion(int x, int y) {
+  XTestFakeMotionEvent(D, 0, x, y, 0);
+  XSync(D, False);
+}
+void Button(unsigned b, bool down) {
+  XTestFakeButtonEvent(D, b, down, 0);
+  XSync(D, False);
+}
+void Key(const char* name) {
+  KeyCode k = XKeysymToKeycode(D, XStringToKeysym(name));
+  XTestFakeKeyEvent(D, k, True, 0);
+  XTestFakeKeyEvent(D, k, False, 0);
+  XSync(D, False);
+}
+
+// CPU time of all the process's threads, ns, and each thread's context switches.
+double CpuNs(pid_t pid) {
+  double ns = 0;
+  std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (e->d_name[0] == '.') continue;
+      std::ifstream f(dir + "/" + e->d_name + "/schedstat");
+      double run = 0;
+      if (f >> run) ns += run;
+    }
+    closedir(d);
+  }
+  return ns;
+}
+
+std::map<std::string, long> Switches(pid_t pid) {
+  std::map<std::string, long> out;
+  std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (e->d_name[0] == '.') continue;
+      std::string task = dir + "/" + e->d_name;
+      std::string name;
+      std::getline(std::ifstream(task + "/comm") >> std::ws, name);
+      // The threads of a pool (llvmpipe-0, llvmpipe-1, ...) count as one name.
+      size_t dash = name.find_last_of('-');
+      if (dash != std::string::npos && dash + 1 < name.size() &&
+          name.find_first_not_of("0123456789", dash + 1) == std::string::npos)
+        name = name.substr(0, dash) + "-*";
+      std::ifstream st(task + "/status");
+      std::string line;
+      long n = 0;
+      while (std::getline(st, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+            line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+          n += std::atol(line.c_str() + line.find(':') + 1);
+      out[name] += n;
+    }
+    closedir(d);
+  }
+  return out;
+}
+
+long RssKb(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+bool WaitFor(double seconds, const std::vector<uint32_t>& ref, Clock::time_point t0, double* ms) {
+  while (Ms(t0, Clock::now()) < seconds * 1000) {
+    if (Grab() == ref) {
+      *ms = Ms(t0, Clock::now());
+      return true;
+    }
+    Sleep(1);
+  }
+  return false;
+}
+
+// CPU share of one core and wake-ups per second while f runs for the time.
+void Measure(const char* what, pid_t pid, double seconds, void (*f)(double)) {
+  auto s0 = Switches(pid);
+  double c0 = CpuNs(pid);
+  auto t0 = Clock::now();
+  f(seconds);
+  double wall = Ms(t0, Clock::now());
+  double c1 = CpuNs(pid);
+  auto s1 = Switches(pid);
+  std::printf("%-34s %6.2f%% of one core; wake-ups/s:", what, (c1 - c0) / 1e4 / wall);
+  for (auto& [name, n] : s1) {
+    long before = s0.count(name) ? s0[name] : 0;
+    std::printf(" %s %.0f", name.c_str(), (n - before) * 1000.0 / wall);
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+void Idle(double seconds) { Sleep(seconds * 1000); }
+
+// Back and forth between 0 and 1 in n steps each way.
+double Triangle(int i, int n) {
+  int phase = i % (2 * n);
+  return phase < n ? phase / double(n - 1) : (2 * n - 1 - phase) / double(n - 1);
+}
+
+// 120 moves a second, over the whole picture: across in two seconds, down in a little less.
+void Sweep(double seconds) {
+  auto t0 = Clock::now();
+  for (int i = 0;; i++) {
+    auto due = t0 + std::chrono::microseconds(int64_t(i) * 1000000 / 120);
+    if (Ms(t0, due) > seconds * 1000) break;
+    std::this_thread::sleep_until(due);
+    Motion(int(Triangle(i, 240) * (W - 1)), int(Triangle(i, 170) * (H - 1)));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool quick = argc > 2 && std::strcmp(argv[1], "--quick") == 0;
+  const char* bin = argv[argc - 1];
+  if (argc < 2) {
+    std::fputs("usage: window_probe [--quick] PLORIN_BINARY\n", stderr);
+    return 2;
+  }
+  D = XOpenDisplay(nullptr);
+  if (!D) return 1;
+  Root = DefaultRootWindow(D);
+  XWindowAttributes a;
+  XGetWindowAttributes(D, Root, &a);
+  W = a.width;
+  H = a.height;
+  const double idle = quick ? 5 : 10;
+  const int starts = quick ? 5 : 11;
+  const int clicks = quick ? 60 : 200;
+  Motion(W - 1, H - 1);
+
+  // Start-up: the settled title screen first, then the time until each new start shows it.
+  pid_t pid = Start(bin);
+  Sleep(2500);
+  std::vector<uint32_t> title = Grab();
+  Stop(pid);
+  std::vector<double> ms;
+  for (int i = 0; i < starts; i++) {
+    Sleep(300);
+    XSync(D, False);
+    auto t0 = Clock::now();
+    pid = Start(bin);
+    double t;
+    if (WaitFor(10, title, t0, &t)) ms.push_back(t);
+    Stop(pid);
+  }
+  std::sort(ms.begin(), ms.end());
+  if (ms.empty()) {
+    std::puts("exec to title screen: never shown");
+    return 1;
+  }
+  std::printf("%-34s median %.0f ms, min %.0f, max %.0f over %zu starts\n",
+              "exec to title screen presented:", ms[ms.size() / 2], ms.front(), ms.back(),
+              ms.size());
+
+  std::string pdf = "/tmp/window-probe-" + std::to_string(getpid()) + ".pdf";
+  pid = Start(bin, {"--printer", pdf});
+  double t;
+  if (!WaitFor(10, title, Clock::now(), &t)) {
+    std::puts("no title screen");
+    Stop(pid);
+    return 1;
+  }
+  Sleep(1000);
+  std::printf("%-34s %.1f MB\n", "resident memory after start-up:", RssKb(pid) / 1024.0);
+  Measure("untouched, title screen:", pid, idle, Idle);
+
+  Key("n");  // past the title screen, dimensions kept
+  Sleep(1000);
+  Motion(X(300), Y(200));
+  Sleep(1500);
+  Measure("untouched, working screen:", pid, idle, Idle);
+  Measure("pointer moving, 120 moves/s:", pid, idle, Sweep);
+
+  // Clicks on the squares of row 1, each one a fill or a clear: from the press to the
+  // first change of the square's pixel on the screen.
+  std::vector<double> lat;
+  int lost = 0;
+  for (int i = 0; i < clicks; i++) {
+    int col = 3 + i % 18;
+    int px = X(col * 19 - 14), py = Y(4);
+    Motion(X(col * 19 - 2), Y(14));
+    Sleep(30);
+    uint32_t before = Pixel(px, py);
+    auto t0 = Clock::now();
+    Button(1, true);
+    bool changed = false;
+    while (Ms(t0, Clock::now()) < 1000) {
+      if (Pixel(px, py) != before) {
+        changed = true;
+        break;
+      }
+    }
+    double took = Ms(t0, Clock::now());
+    Sleep(std::max(0.0, 20 - took));
+    Button(1, false);
+    Sleep(40);
+    if (changed)
+      lat.push_back(took);
+    else
+      lost++;
+  }
+  std::sort(lat.begin(), lat.end());
+  if (!lat.empty())
+    std::printf("%-34s median %.1f ms, max %.1f ms over %zu clicks (%d unseen)\n",
+                "click to changed pixels:", lat[lat.size() / 2], lat.back(), lat.size(), lost);
+
+  // A printout, from the menu side, to a PDF file.
+  Motion(X(600), Y(340));
+  Sleep(500);
+  Key("m");
+  Sleep(3000);
+  std::printf("%-34s %.1f MB%s\n", "resident memory after a print:", RssKb(pid) / 1024.0,
+              access(pdf.c_str(), F_OK) == 0 ? "" : " (no printout made)");
+  unlink(pdf.c_str());
+  Stop(pid);
+  return 0;
+}

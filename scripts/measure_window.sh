@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Measures the window host under a virtual X server (1024 x 768, no window manager, OpenGL
+# only in software, as on a machine without a GPU), one binary after the other in one run:
+# exec to the title screen presented, resident memory after start-up and after a print, CPU
+# and wake-ups of the untouched window on the title and the working screen, CPU while the
+# pointer moves at 120 moves a second, and click to changed pixels over 200 clicks.
+#
+#   scripts/measure_window.sh [--quick] [PLORIN_BINARY...]
+#
+# Default binary: build-release/plorin (built here when missing). Give two binaries (an
+# older build first) to compare. Needs Xvfb and g++ with the X11 and XTest headers
+# (libx11-dev, libxtst-dev). --quick: shorter idle times, fewer starts and clicks.
+set -euo pipefail
+QUICK=()
+if [ "${1:-}" = "--quick" ]; then QUICK=(--quick); shift; fi
+BINS=()
+for b in "$@"; do BINS+=("$(realpath "$b")"); done
+cd "$(dirname "$0")/.."
+if [ ${#BINS[@]} -eq 0 ]; then
+  if [ ! -x build-release/plorin ]; then
+    cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DPLORIN_TESTS=OFF -DPLORIN_BENCH=OFF >/dev/null
+    cmake --build build-release -j"$(nproc)" --target plorin >/dev/null
+  fi
+  BINS=("$PWD/build-release/plorin")
+fi
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+cleanup() {
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+g++ -O2 -std=c++20 -o "$WORK/window_probe" bench/window_probe.cpp -lX11 -lXtst
+
+# A free display, ready when Xvfb writes its number.
+for n in $(seq 91 139); do
+  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+  exec 3> "$WORK/displayfd"
+  Xvfb :$n -screen 0 1024x768x24 -nolisten tcp -noreset -displayfd 3 2>"$WORK/xvfb.err" &
+  XVFB_PID=$!
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$WORK/displayfd" ] && break; sleep 0.1; done
+  if [ -s "$WORK/displayfd" ]; then export DISPLAY=:$n; break; fi
+  kill "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
+done
+[ -n "$XVFB_PID" ] || { echo "Xvfb could not be started" >&2; exit 1; }
+
+for bin in "${BINS[@]}"; do
+  echo "== $bin"
+  (cd "$WORK" && "$WORK/window_probe" "${QUICK[@]}" "$bin")
+done

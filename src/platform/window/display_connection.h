@@ -1,0 +1,23 @@
+// What the X display tells about an SDL window. Kept apart from the rest of the host: the
+// X headers' macros clash with the emulated PC's names.
+#pragma once
+#include <SDL.h>
+
+// The file descriptor of the window's X display connection, -1 when it has none (other
+// window systems).
+int DisplayConnection(SDL_Window* window);
+// False when OpenGL would draw the window in software (no direct rendering on X: a virtual
+// or remote server, no GPU this user may use); true elsewhere.
+bool GpuDrawsFor(SDL_Window* window);
+
+// What the desktop says about the window's frame.
+struct DesktopFrame {
+  bool windowManager = false;  // a window manager runs (it may frame the window)
+  bool workArea = false;       // it publishes the area that panels leave free
+  bool frameKnown = false;     // it told the frame's sizes
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+// Asks the window manager, where it can tell, which frame the (not yet shown) window will
+// get, waiting up to waitMs for the answer.
+DesktopFrame AskDesktop(SDL_Window* window, int waitMs);
+
