@@ -30,6 +30,7 @@ struct RecordingHost : Host {
     now += ms;
   }
   void Delay(int ms) override { now += ms; }
+  long Milliseconds() override { return now; }
 };
 
 // Installs a fresh RecordingHost as TheHost over a power-on PC for the life of a test.

@@ -42,6 +42,7 @@ struct HeadlessHost : Host {
   void PointerMoved() override {}
   void Tone(int hz, int ms) override;
   void Delay(int ms) override { now += ms; }
+  long Milliseconds() override { return now; }
 
   long now = 0;  // virtual time in ms
 
