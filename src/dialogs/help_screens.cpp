@@ -181,6 +181,7 @@ void ShowHelp(uint8_t& Page) {
   WriteFrame();
   WritePageText(Page);
   BiosWriteString(1, 24, HelpPage, "Press any key to proceed. Press ESC to quit help.", FooterColour);
-  Page = ReadChar() == EscChar ? 255 : 1;
+  // A quit request closes the page as ESC does; the caller then takes the request.
+  Page = (WaitForKeyOrQuit() || ReadChar() == EscChar) ? 255 : 1;
   SetVideoPage(0);
 }

@@ -17,3 +17,11 @@ bool BiosKeyWaiting() {
   if (TheHost) TheHost->KeyTest();
   return !Pc.Keys.empty();
 }
+
+bool BiosWaitKeyOrQuit() {
+  while (Pc.Keys.empty() && !Pc.QuitRequested) {
+    if (!TheHost) Halt(3);
+    TheHost->WaitForKey();
+  }
+  return Pc.QuitRequested;
+}

@@ -286,7 +286,8 @@ void HeadlessHost::KeyTest() {
 }
 
 void HeadlessHost::WaitForKey() {
-  while (Pc.Keys.empty()) {
+  const bool quitBefore = Pc.QuitRequested;
+  while (Pc.Keys.empty() && !(Pc.QuitRequested && !quitBefore)) {
     if (next >= steps.size()) Stop("the program waits for a key and the script has ended");
     if (due > now) now = due;
     TakeDueSteps();

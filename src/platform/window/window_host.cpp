@@ -219,7 +219,8 @@ void WindowHost::KeyTest() {
 }
 
 void WindowHost::WaitForKey() {
-  while (Pc.Keys.empty()) Pump(KeyWaitMs, false);
+  const bool quitBefore = Pc.QuitRequested;
+  while (Pc.Keys.empty() && !(Pc.QuitRequested && !quitBefore)) Pump(KeyWaitMs, false);
 }
 
 void WindowHost::Delay(int ms) {
