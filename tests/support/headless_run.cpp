@@ -41,8 +41,11 @@ std::string ReadFile(const std::string& file) {
   return s.str();
 }
 
-HeadlessRun RunHeadless(const std::string& script, const std::vector<std::string>& options,
-                        const std::vector<std::pair<std::string, std::string>>& files) {
+namespace {
+
+HeadlessRun Run(const std::vector<std::string>& arguments,
+                const std::vector<std::pair<std::string, std::string>>& files,
+                const std::string* script) {
   HeadlessRun run;
   char dirTemplate[] = "/tmp/plorin-e2e-XXXXXX";
   char* dir = mkdtemp(dirTemplate);
@@ -54,10 +57,10 @@ HeadlessRun RunHeadless(const std::string& script, const std::vector<std::string
   if (RunDirectories().empty()) std::atexit(RemoveRunDirectories);
   RunDirectories().push_back(run.dir);
   for (const auto& [name, contents] : files) WriteFile(run.path(name), contents);
-  WriteFile(run.path("script.txt"), script);
+  if (script) WriteFile(run.path("script.txt"), *script);
 
-  std::vector<std::string> args = {PLORIN_HEADLESS, "script.txt", "--sound-log", "sound.log"};
-  args.insert(args.end(), options.begin(), options.end());
+  std::vector<std::string> args = {PLORIN_HEADLESS};
+  args.insert(args.end(), arguments.begin(), arguments.end());
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir) != 0) _exit(127);
@@ -79,6 +82,20 @@ HeadlessRun RunHeadless(const std::string& script, const std::vector<std::string
   std::istringstream log(ReadFile(run.path("sound.log")));
   for (RecordedTone t; log >> t.startMs >> t.hz >> t.ms;) run.tones.push_back(t);
   return run;
+}
+
+}  // namespace
+
+HeadlessRun RunHeadless(const std::string& script, const std::vector<std::string>& options,
+                        const std::vector<std::pair<std::string, std::string>>& files) {
+  std::vector<std::string> args = {"script.txt", "--sound-log", "sound.log"};
+  args.insert(args.end(), options.begin(), options.end());
+  return Run(args, files, &script);
+}
+
+HeadlessRun RunHeadlessWith(const std::vector<std::string>& arguments,
+                            const std::vector<std::pair<std::string, std::string>>& files) {
+  return Run(arguments, files, nullptr);
 }
 
 Snap LoadSnap(const std::string& file) {

@@ -24,6 +24,11 @@ struct HeadlessRun {
 HeadlessRun RunHeadless(const std::string& script, const std::vector<std::string>& options = {},
                         const std::vector<std::pair<std::string, std::string>>& files = {});
 
+// Runs plorin-headless with exactly these arguments (no script written, no sound log asked
+// for) in a fresh working directory holding `files`.
+HeadlessRun RunHeadlessWith(const std::vector<std::string>& arguments,
+                            const std::vector<std::pair<std::string, std::string>>& files = {});
+
 struct Snap {
   int width = 0, height = 0;
   std::vector<uint32_t> rgb;  // 0xRRGGBB

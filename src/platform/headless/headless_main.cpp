@@ -3,8 +3,6 @@
 // Runs the program on a virtual clock, driven by an event script.
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "core/startup.h"
 #include "platform/headless/headless_host.h"
@@ -43,10 +41,11 @@ int main(int argc, char** argv) {
     } else if (a == "--pace") {
       std::string ms;
       if (!value(ms)) return Usage();
-      char* end = nullptr;
-      long v = std::strtol(ms.c_str(), &end, 10);
-      if (*end != 0 || v < 0 || v > 100000) return Usage();
-      options.paceMs = int(v);
+      if (!ParsePace(ms, options.paceMs)) {
+        std::fprintf(stderr, "plorin-headless: --pace takes milliseconds, 0 to 100000: \"%s\"\n",
+                     ms.c_str());
+        return 2;
+      }
     } else if (!a.empty() && a[0] == '-') {
       return Usage();
     } else if (scriptName.empty()) {
@@ -56,22 +55,24 @@ int main(int argc, char** argv) {
     }
   }
   if (scriptName.empty()) return Usage();
-  std::ifstream in(scriptName, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "plorin-headless: cannot read %s\n", scriptName.c_str());
+  std::string text, error;
+  if (!ReadScript(scriptName, text, error)) {
+    std::fprintf(stderr, "plorin-headless: cannot read %s: %s\n", scriptName.c_str(), error.c_str());
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<ScriptStep> steps;
-  std::string error;
-  if (!ParseScript(text.str(), steps, error)) {
+  if (!ParseScript(text, steps, error)) {
     std::fprintf(stderr, "plorin-headless: %s: %s\n", scriptName.c_str(), error.c_str());
     return 2;
   }
   ResetPc();
   PrinterDestination = printer;
   HeadlessHost host(std::move(steps), options);
+  if (host.SoundLogFailed()) {
+    std::fprintf(stderr, "plorin-headless: cannot write the sound log %s: %s\n",
+                 options.soundLog.c_str(), host.soundLogError.c_str());
+    return 2;
+  }
   TheHost = &host;
   int status;
   try {
