@@ -4,13 +4,16 @@
 #include <ftw.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -45,7 +48,7 @@ namespace {
 
 HeadlessRun Run(const std::vector<std::string>& arguments,
                 const std::vector<std::pair<std::string, std::string>>& files,
-                const std::string* script) {
+                const std::string* script, double timeLimit) {
   HeadlessRun run;
   char dirTemplate[] = "/tmp/plorin-e2e-XXXXXX";
   char* dir = mkdtemp(dirTemplate);
@@ -75,7 +78,20 @@ HeadlessRun Run(const std::vector<std::string>& arguments,
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  if (timeLimit > 0) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeLimit);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        run.hung = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  } else {
+    waitpid(pid, &status, 0);
+  }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = ReadFile(run.path("stdout.txt"));
   run.err = ReadFile(run.path("stderr.txt"));
@@ -90,12 +106,13 @@ HeadlessRun RunHeadless(const std::string& script, const std::vector<std::string
                         const std::vector<std::pair<std::string, std::string>>& files) {
   std::vector<std::string> args = {"script.txt", "--sound-log", "sound.log"};
   args.insert(args.end(), options.begin(), options.end());
-  return Run(args, files, &script);
+  return Run(args, files, &script, 0);
 }
 
 HeadlessRun RunHeadlessWith(const std::vector<std::string>& arguments,
-                            const std::vector<std::pair<std::string, std::string>>& files) {
-  return Run(arguments, files, nullptr);
+                            const std::vector<std::pair<std::string, std::string>>& files,
+                            double timeLimit) {
+  return Run(arguments, files, nullptr, timeLimit);
 }
 
 Snap LoadSnap(const std::string& file) {
