@@ -253,6 +253,7 @@ class Generator {
     else if (u < 37) DiagramKeys();
     else if (u < 65) Command(0);
     else if (u < 71) HelpPage();
+    else if (u < 75) MenuButtons();
     else if (u < 79) MenuNoise();
     else if (u < 84) Line("move " + std::to_string(Uniform(-50, 700)) + " " + std::to_string(Uniform(-50, 400)));
     else if (u < 89) SomeWait();
@@ -286,6 +287,23 @@ class Generator {
       NumberAnswer();
     } else if (Chance(0.1)) {
       Keys(Pick<const char*>({"Esc", "End"}));
+    }
+  }
+
+  // Over a menu item (or beside the menu) the middle button and buttons pressed together run
+  // nothing.
+  void MenuButtons() {
+    if (Chance(0.8)) OnItem(Uniform(1, 14)); else OffTheMenu();
+    std::vector<std::string> b = Buttons();
+    if (b.size() == 1) b = {"middle"};
+    std::string all;
+    for (const std::string& name : b) all += " " + name;
+    if (Chance(0.5)) {
+      Line("click" + all);
+    } else {
+      Line("down" + all);
+      Line("wait " + std::to_string(Pick<int>({10, 100, 300})));
+      Line("up");
     }
   }
 
