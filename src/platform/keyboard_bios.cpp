@@ -14,7 +14,11 @@ KeyPress BiosReadKey() {
 }
 
 bool BiosKeyWaiting() {
-  if (TheHost) TheHost->KeyTest();
+  if (TheHost) {
+    Pc.Polling = true;  // the program polls: a click let go now waits for its mouse poll
+    TheHost->KeyTest();
+    Pc.Polling = false;
+  }
   return !Pc.Keys.empty();
 }
 

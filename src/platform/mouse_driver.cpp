@@ -80,10 +80,10 @@ void HandRelease(uint16_t bit) {
   if (Pc.HeldBackPress == bit) {
     // Let go within the window: the press goes out now. While the program polls, one poll
     // sees it before the release does; a click that no poll would have seen anyway (the
-    // program was waiting for a key) is not kept for later.
+    // program was waiting for a key, or busy with a tone) is not kept for later.
     Pc.HeldBackPress = 0;
     ReportPress(bit);
-    if (Pc.PolledWhileHeldBack) {
+    if (Pc.PolledWhileHeldBack && Pc.Polling) {
       Pc.ReleaseAfterPoll |= bit;
       return;
     }
@@ -95,7 +95,11 @@ void HandRelease(uint16_t bit) {
 // state is brought up to the host's time. Releases held for a poll go once one has seen
 // their press.
 void PollHost() {
-  if (TheHost) TheHost->Poll();
+  if (TheHost) {
+    Pc.Polling = true;
+    TheHost->Poll();
+    Pc.Polling = false;
+  }
   for (int b = 0; b < 2; b++) {
     const uint16_t bit = uint16_t(1u << b);
     if (Pc.ReleaseSeen & bit) ReportRelease(bit);

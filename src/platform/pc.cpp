@@ -40,6 +40,7 @@ void ResetPc() {
   Pc.HeldBackSince = 0;
   Pc.PolledWhileHeldBack = false;
   Pc.ReleaseAfterPoll = Pc.ReleaseSeen = 0;
+  Pc.Polling = false;
   Pc.Keys.clear();
   Pc.QuitRequested = false;
   Pc.PictureVersion++;

@@ -40,6 +40,7 @@ struct EmulatedPc {
   bool PolledWhileHeldBack;     // a poll came while it was held back
   uint16_t ReleaseAfterPoll;    // let go within the window: released once a poll saw it
   uint16_t ReleaseSeen;         // of those, the ones a poll has seen pressed
+  bool Polling;                 // the host takes input in for a mouse poll or a key test
 
   // Keyboard BIOS buffer.
   std::deque<KeyPress> Keys;

@@ -156,8 +156,11 @@ TEST_F(MouseTest, TheOtherButtonWithinTheWindowMakesTheChord) {
 
 TEST_F(MouseTest, AClickWithinTheWindowIsSeenByOnePollThenReleased) {
   HostMouseButton(0, true);
+  const long up = scope.host.now + 20;
+  scope.host.hand = [up](long now) {
+    if (now == up) HostMouseButton(0, false);  // let go while the program polls
+  };
   for (int ms = 1; ms < 20; ms++) ASSERT_EQ(Poll(), 0);
-  HostMouseButton(0, false);
   uint16_t count, x, y;
   EXPECT_EQ(GetButtonRelease(0, count, x, y), 1) << "the press, seen once";
   EXPECT_EQ(count, 0) << "no release counted while the press is reported";
@@ -170,14 +173,21 @@ TEST_F(MouseTest, AClickWithinTheWindowIsSeenByOnePollThenReleased) {
 
 TEST_F(MouseTest, AClickNoPollWatchedIsNotKeptForLater) {
   // Pressed and let go while the program waits for a key: nothing is left to show up at
-  // the next poll, but the counts have it.
-  HostMouseButton(1, true);
-  HostMouseButton(1, false);
-  uint16_t count, x, y;
-  EXPECT_EQ(GetButtonPress(1, count, x, y), 0);
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(GetButtonRelease(1, count, x, y), 0);
-  EXPECT_EQ(count, 1);
+  // the next poll, but the counts have it. The same when a poll saw the press held back
+  // but the release comes while the program waits (a key started a dialog meanwhile).
+  for (int polled : {0, 1}) {
+    SCOPED_TRACE(polled);
+    HostMouseButton(1, true);
+    if (polled) {
+      EXPECT_EQ(Poll(), 0);
+    }
+    HostMouseButton(1, false);
+    uint16_t count, x, y;
+    EXPECT_EQ(GetButtonPress(1, count, x, y), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(GetButtonRelease(1, count, x, y), 0);
+    EXPECT_EQ(count, 1);
+  }
 }
 
 TEST_F(MouseTest, MiddleButtonIsNeverHeldBackAndJoinsAHeldBackPress) {
