@@ -14,7 +14,7 @@ packages=(
   xvfb xdotool x11-apps x11-xkb-utils imagemagick  # the real window tested under Xvfb
   poppler-utils                               # PDF printout turned into PNG in tests
   cups-client                                 # lp, the print spooler's client
-  openbox wmctrl                              # a real window manager's close request in tests
+  openbox wmctrl x11-utils                    # a real window manager's close request in tests
 )
 missing=()
 for p in "${packages[@]}"; do
