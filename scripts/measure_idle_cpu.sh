@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the window host under a virtual X server: the CPU that plorin takes while it
 # shows the working screen with the pointer over the diagram and nobody touches it, and the
-# time from a mouse click on a square to the filled square on the screen.
+# time from a mouse press (held) and from a click on a square to the filled square on the
+# screen.
 #
 #   scripts/measure_idle_cpu.sh [PLORIN_BINARY] [SECONDS]
 #
@@ -65,8 +66,8 @@ sleep "$SECONDS_IDLE"
 B=$(cpu)
 echo "idle CPU: $(awk -v a="$A" -v b="$B" -v t="$TICKS" -v s="$SECONDS_IDLE" 'BEGIN { printf "%.2f", (b - a) * 100 / (t * s) }')% of one core over ${SECONDS_IDLE} s"
 
-# Click latency: press the button over a square, then read its pixel until it is no longer
-# light gray.
+# Click latency: press the button over a square (held, or let go at once), then read its
+# pixel until it is no longer light gray.
 cat > "$WORK/latency.cpp" <<'EOF'
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -89,32 +90,39 @@ int main() {
   int w = std::min(a.width, a.height * 4 / 3), h = w * 3 / 4, ox = (a.width - w) / 2, oy = (a.height - h) / 2;
   auto X = [&](int sx) { return ox + int((sx + 0.5) * w / 640); };
   auto Y = [&](int sy) { return oy + int((sy + 0.5) * h / 350); };
-  std::vector<double> ms;
-  for (int col = 3; col <= 20; col++) {
-    int px = X(col * 19 - 14), py = Y(4);  // top left of the interior, clear of the pointer
-    motion(d, 0, X(col * 19 - 2), Y(14), 0);
-    XSync(d, False);
-    usleep(100000);
-    auto t0 = std::chrono::steady_clock::now();
-    button(d, 1, True, 0);
-    XSync(d, False);
-    double took = -1;
-    while (true) {
-      XImage* img = XGetImage(d, root, px, py, 1, 1, AllPlanes, ZPixmap);
-      unsigned long p = XGetPixel(img, 0, 0);
-      XDestroyImage(img);
-      double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      if ((p & 0xFFFFFF) != 0xAAAAAA) { took = t; break; }
-      if (t > 2000) break;
+  // Held: the button stays down until the square shows filled (a lone press reaches the
+  // program after the mouse driver's chord window). Clicked: pressed and let go at once.
+  for (bool held : {true, false}) {
+    std::vector<double> ms;
+    for (int col = 3; col <= 20; col++) {
+      int row = held ? 1 : 3;
+      int px = X(col * 19 - 14), py = Y(row * 16 - 12);  // top left of the interior, clear of the pointer
+      motion(d, 0, X(col * 19 - 2), Y(row * 16 - 2), 0);
+      XSync(d, False);
+      usleep(100000);
+      auto t0 = std::chrono::steady_clock::now();
+      button(d, 1, True, 0);
+      if (!held) button(d, 1, False, 0);
+      XSync(d, False);
+      double took = -1;
+      while (true) {
+        XImage* img = XGetImage(d, root, px, py, 1, 1, AllPlanes, ZPixmap);
+        unsigned long p = XGetPixel(img, 0, 0);
+        XDestroyImage(img);
+        double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if ((p & 0xFFFFFF) != 0xAAAAAA) { took = t; break; }
+        if (t > 2000) break;
+      }
+      if (held) button(d, 1, False, 0);
+      XSync(d, False);
+      usleep(100000);
+      if (took >= 0) ms.push_back(took);
     }
-    button(d, 1, False, 0);
-    XSync(d, False);
-    usleep(100000);
-    if (took >= 0) ms.push_back(took);
+    if (ms.empty()) { std::puts("click latency: no square filled"); return 1; }
+    std::sort(ms.begin(), ms.end());
+    std::printf("%s to screen: median %.1f ms, max %.1f ms over %zu clicks\n",
+                held ? "press (held) " : "click        ", ms[ms.size() / 2], ms.back(), ms.size());
   }
-  if (ms.empty()) { std::puts("click latency: no square filled"); return 1; }
-  std::sort(ms.begin(), ms.end());
-  std::printf("click to screen: median %.1f ms, max %.1f ms over %zu clicks\n", ms[ms.size() / 2], ms.back(), ms.size());
   return 0;
 }
 EOF

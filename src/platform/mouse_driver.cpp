@@ -228,3 +228,10 @@ void HostMouseButton(int button, bool down) {
 void HostReleaseAllButtons() {
   for (int b = 0; b < 3; b++) HostMouseButton(b, false);
 }
+
+long MouseDriverDueMs() {
+  if (Pc.ReleaseAfterPoll & ~Pc.ReleaseSeen) return 0;
+  if (!Pc.HeldBackPress) return -1;
+  const long left = Pc.HeldBackSince + ChordWindowMs - HostTime();
+  return left > 0 ? left : 0;
+}

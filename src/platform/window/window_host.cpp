@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/mouse_driver.h"
 #include "platform/pc.h"
 
 namespace {
@@ -296,6 +297,7 @@ void WindowHost::Pump(int maxWaitMs, bool holdClicks) {
   if (window_ && (redraw_ || shownVersion_ != Pc.PictureVersion))
     wait = std::min(wait, std::max(1, int(MinFrameMs) - int(now - lastPresent_)));
   if (heldUp_) wait = std::min(wait, 1);
+  if (holdClicks && MouseDriverDueMs() >= 0) wait = std::min(wait, int(MouseDriverDueMs()));
   SDL_Event e;
   if (NextEvent(&e, wait)) {
     HandleEvent(e);
