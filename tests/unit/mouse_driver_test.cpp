@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "devices/mouse_keyboard.h"
+#include "platform/mouse_driver.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -207,6 +208,20 @@ TEST_F(MouseTest, PressesOfTheSecondButtonAfterTheWindowAreNotHeldBack) {
   ASSERT_EQ(Poll(), 1);
   HostMouseButton(1, true);
   EXPECT_EQ(Poll(), 3);
+}
+
+
+TEST_F(MouseTest, TheHostIsToldWhenTheNextPollIsDue) {
+  EXPECT_EQ(MouseDriverDueMs(), -1);
+  HostMouseButton(0, true);
+  EXPECT_EQ(MouseDriverDueMs(), 40);
+  for (int ms = 1; ms <= 15; ms++) Poll();
+  EXPECT_EQ(MouseDriverDueMs(), 25);
+  scope.host.hand = [](long) { HostMouseButton(0, false); };
+  EXPECT_EQ(Poll(), 1);  // let go during this poll: the press is seen now
+  scope.host.hand = nullptr;
+  EXPECT_EQ(MouseDriverDueMs(), -1);
+  EXPECT_EQ(Poll(), 0);
 }
 
 }  // namespace
