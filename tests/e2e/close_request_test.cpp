@@ -54,15 +54,17 @@ TEST(CloseOnTheTitleScreen, ADimensionFieldStaysOpenUntilDone) {
   HeadlessRun run = RunHeadless("key y\ntype 1\nclose\nsnap field.png\ntype 2\nkey Enter\n");
   EXPECT_EQ(run.status, 0) << run.err;
   Snap field = LoadSnap(run.path("field.png"));
-  EXPECT_TRUE(ShowsText8(field, 60, 130, "Squares across (min. 5; max. 23) : ", Rgb::Blue,
-                         Rgb::Brown));
+  EXPECT_TRUE(
+      ShowsText8(field, 60, 130, "Squares across (min. 5; max. 23) : ", Rgb::Blue, Rgb::Brown));
 }
 
 TEST(CloseOnAHelpPage, ClosesThePageThenAsksTheExitQuestion) {
   const std::string rightClickOnItemC = "move 460 45\nwait 60\nclick right\n";
-  HeadlessRun run = RunHeadless(WorkingScreenScript(
-      MoveTo(2, 2) + "click left\n" + rightClickOnItemC + "move 630 345\nsnap page.png\nclose\nsnap asked.png\n"
-      "key n\n" + Park + "snap goes-on.png\n" + QuitYes));
+  HeadlessRun run =
+      RunHeadless(WorkingScreenScript(MoveTo(2, 2) + "click left\n" + rightClickOnItemC +
+                                      "move 630 345\nsnap page.png\nclose\nsnap asked.png\n"
+                                      "key n\n" +
+                                      Park + "snap goes-on.png\n" + QuitYes));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(HelpHeading(LoadSnap(run.path("page.png"))), "TO CLEAR PUZZLE DIAGRAM:");
   // The working screen again, with the question in the prompt area.

@@ -29,8 +29,8 @@ std::string SparseOverLimit() {
 struct RefusalCase {
   const char* name;
   std::vector<std::string> arguments;
-  std::string script;      // written as script.txt
-  std::string message;     // in the one line on standard error
+  std::string script;   // written as script.txt
+  std::string message;  // in the one line on standard error
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -55,7 +55,10 @@ const std::string Start = "key n\nmove 625 180\n";
 const RefusalCase Refusals[] = {
     {"ScriptIsAFolder", {"."}, "", "cannot read .: is a folder"},
     {"ScriptIsMissing", {"nothing.txt"}, "", "cannot read nothing.txt: No such file or directory"},
-    {"ScriptCannotBeRead", {"/proc/self/mem"}, "", "cannot read /proc/self/mem: Input/output error"},
+    {"ScriptCannotBeRead",
+     {"/proc/self/mem"},
+     "",
+     "cannot read /proc/self/mem: Input/output error"},
     {"ScriptIsEndless", {"/dev/zero"}, "", "cannot read /dev/zero: longer than 64 MiB"},
     {"ScriptIsTooLarge", {"LARGE"}, "", "longer than 64 MiB, not a script"},
     {"PaceEmpty", {"script.txt", "--pace", ""}, "key Esc\n", "--pace takes milliseconds"},
@@ -64,14 +67,22 @@ const RefusalCase Refusals[] = {
     {"PaceNegative", {"script.txt", "--pace", "-5"}, "key Esc\n", "--pace takes milliseconds"},
     {"PaceSpaced", {"script.txt", "--pace", " 5"}, "key Esc\n", "--pace takes milliseconds"},
     {"PaceTooLong", {"script.txt", "--pace", "100001"}, "key Esc\n", "--pace takes milliseconds"},
-    {"SoundLogInAMissingFolder", {"script.txt", "--sound-log", "no/such/folder/s.log"}, "key Esc\n",
+    {"SoundLogInAMissingFolder",
+     {"script.txt", "--sound-log", "no/such/folder/s.log"},
+     "key Esc\n",
      "cannot write the sound log no/such/folder/s.log: No such file or directory"},
-    {"SoundLogOnAFullDisk", {"script.txt", "--sound-log", "/dev/full"}, Start + "key c\nkey n\n",
+    {"SoundLogOnAFullDisk",
+     {"script.txt", "--sound-log", "/dev/full"},
+     Start + "key c\nkey n\n",
      "cannot write the sound log /dev/full: No space left on device"},
-    {"SnapInAMissingFolder", {"script.txt"}, Start + "snap no/such/folder/s.png\n",
+    {"SnapInAMissingFolder",
+     {"script.txt"},
+     Start + "snap no/such/folder/s.png\n",
      "line 3: cannot write the snap no/such/folder/s.png: No such file or directory"},
     // The PNG writer's error path: a full disk, found only when the bytes are flushed.
-    {"SnapOnAFullDisk", {"script.txt"}, Start + "snap /dev/full\n",
+    {"SnapOnAFullDisk",
+     {"script.txt"},
+     Start + "snap /dev/full\n",
      "line 3: cannot write the snap /dev/full: No space left on device"},
 };
 

@@ -66,8 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ButtonPresses, QuickClickThenChordFillsAndMarks) {
   // The fill covers the marker; Redraw shows the square filled and marked.
-  HeadlessRun run = Work(MoveTo(4, 4) + "down left\nwait 5\nup\nwait 5\ndown left\nwait 5\ndown right\n"
-                         "wait 100\nup\n" + Park + "key g\nsnap s.png\n");
+  HeadlessRun run = Work(MoveTo(4, 4) +
+                         "down left\nwait 5\nup\nwait 5\ndown left\nwait 5\ndown right\n"
+                         "wait 100\nup\n" +
+                         Park + "key g\nsnap s.png\n");
   Snap s = LoadSnap(run.path("s.png"));
   EXPECT_TRUE(MarkerShown(s, 4, 4));
   const Rect r = Interior(4, 4);
@@ -125,8 +127,8 @@ TEST_P(OneClick, RunsTheCommandOnce) {
              std::to_string(hold - hold / 2) + "\nup\n";
   else
     press += "wait " + std::to_string(hold) + "\nup\n";
-  HeadlessRun run = Work(Work1 + press + "wait 100\n" + Park + "snap after.png\n",
-                         {"--printer", "printer.prn"});
+  HeadlessRun run =
+      Work(Work1 + press + "wait 100\n" + Park + "snap after.png\n", {"--printer", "printer.prn"});
   Snap s = LoadSnap(run.path("after.png"));
   EXPECT_EQ(LetterShown(s, 2, 2, 'Q'), c.letter);
   EXPECT_EQ(Filled(s, 3, 3), c.fill);
@@ -135,7 +137,9 @@ TEST_P(OneClick, RunsTheCommandOnce) {
   EXPECT_TRUE(OpenEmpty(s, 8, 8));
   // One printout for Print (as many bytes as the M key gives), none for the others.
   static const size_t printout =
-      ReadFile(Work(Work1 + "move 500 300\nkey m\n", {"--printer", "printer.prn"}).path("printer.prn")).size();
+      ReadFile(
+          Work(Work1 + "move 500 300\nkey m\n", {"--printer", "printer.prn"}).path("printer.prn"))
+          .size();
   ASSERT_GT(printout, 0u);
   EXPECT_EQ(ReadFile(run.path("printer.prn")).size(), c.item == 13 ? printout : 0u);
   // No refusal or warning: the one question is the Exit question at the end.

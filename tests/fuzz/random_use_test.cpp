@@ -31,16 +31,15 @@ struct SaveCheck {
   std::string before, after;
 };
 
-const char* const KeyNames[] = {"Space", "Enter", "Esc", "Backspace", "Tab", "Up",  "Down",
-                                "Left",  "Right", "Home", "End",      "PgUp", "PgDn", "Ins",
-                                "Del",   "F1",    "F2",   "F3",       "F4",   "F5",   "F6",
-                                "F7",    "F8",    "F9",   "F10",      "KP0",  "KP1",  "KP2",
-                                "KP3",   "KP4",   "KP5",  "KP6",      "KP7",  "KP8",  "KP9",
-                                "KPDot"};
+const char* const KeyNames[] = {"Space", "Enter", "Esc", "Backspace", "Tab",  "Up",  "Down", "Left",
+                                "Right", "Home",  "End", "PgUp",      "PgDn", "Ins", "Del",  "F1",
+                                "F2",    "F3",    "F4",  "F5",        "F6",   "F7",  "F8",   "F9",
+                                "F10",   "KP0",   "KP1", "KP2",       "KP3",  "KP4", "KP5",  "KP6",
+                                "KP7",   "KP8",   "KP9", "KPDot"};
 const char* const Typed[] = {"U+00E9", "U+00FC", "U+00F1", "U+00C9", "U+03B1", "U+20AC", "U+4E2D"};
 
 // Where a key may go: what it must not be, so that the generator knows what it started.
-enum class Context { Diagram, MenuSide, Field, Question, Direction, Any };
+enum class Context { Diagram, MenuSide, Field, Question, Direction };
 
 class Generator {
  public:
@@ -89,8 +88,9 @@ class Generator {
 
   // ---- Files: the fixtures, damaged copies, names to type ----
   void Files() {
-    const char* fixtures[] = {"example_5x5.plo", "fifteen_by_fifteen.plo", "ends_early.plo",
-                              "lf_line_ends.plo", "magic_small_letters.plo", "empty.plo",
+    const char* fixtures[] = {"example_5x5.plo",         "fifteen_by_fifteen.plo",
+                              "ends_early.plo",          "lf_line_ends.plo",
+                              "magic_small_letters.plo", "empty.plo",
                               "two_dimensions_only.plo", "pairs_one_per_line.plo"};
     for (const char* f : fixtures)
       files.push_back({f, ReadFile(std::string(PLORIN_FIXTURES) + "/" + f)});
@@ -111,17 +111,28 @@ class Generator {
 
   std::string Name() {
     switch (Uniform(0, 9)) {
-      case 0: return Pick<const char*>({"example_5x5.plo", "FIFTEEN_BY_FIFTEEN.PLO", "ends_early.plo",
-                                        "empty.plo", "lf_line_ends.plo", "magic_small_letters.plo"});
-      case 1: return Pick<const char*>({"BAD1.PLO", "BAD2.PLO", "BAD3.PLO"});
-      case 2: return Pick<const char*>({"NO/SUCH/FILE", ".", "..", "A B", "*?", "X.~0", "sound.log"});
-      case 3: return "CAF U+00C9";  // typed with the key below
-      case 4: return std::string(Uniform(26, 40), 'L');  // longer than the field
-      case 5: return "";
-      default: return saved_.empty() || Chance(0.5) ? Plain() : saved_[size_t(Uniform(0, int(saved_.size()) - 1))];
+      case 0:
+        return Pick<const char*>({"example_5x5.plo", "FIFTEEN_BY_FIFTEEN.PLO", "ends_early.plo",
+                                  "empty.plo", "lf_line_ends.plo", "magic_small_letters.plo"});
+      case 1:
+        return Pick<const char*>({"BAD1.PLO", "BAD2.PLO", "BAD3.PLO"});
+      case 2:
+        return Pick<const char*>({"NO/SUCH/FILE", ".", "..", "A B", "*?", "X.~0", "sound.log"});
+      case 3:
+        return "CAF U+00C9";  // typed with the key below
+      case 4:
+        return std::string(Uniform(26, 40), 'L');  // longer than the field
+      case 5:
+        return "";
+      default:
+        return saved_.empty() || Chance(0.5) ? Plain()
+                                             : saved_[size_t(Uniform(0, int(saved_.size()) - 1))];
     }
   }
-  std::string Plain() { return Pick<const char*>({"P", "PUZ", "SAVE", "W"}) + std::to_string(Uniform(0, 9)) + (Chance(0.5) ? ".PLO" : ""); }
+  std::string Plain() {
+    return Pick<const char*>({"P", "PUZ", "SAVE", "W"}) + std::to_string(Uniform(0, 9)) +
+           (Chance(0.5) ? ".PLO" : "");
+  }
 
   // Types a name into a file field; editing keys in between when `plain` is false. Ends the
   // entry with Enter (or Esc).
@@ -168,16 +179,18 @@ class Generator {
     };
     const char c = base.size() == 1 ? char(base[0] | 0x20) : 0;
     switch (context) {
-      case Context::Diagram: return !is({"Esc", "End", "Home", "["});  // the menu, a number
+      case Context::Diagram:
+        return !is({"Esc", "End", "Home", "["});  // the menu, a number
       case Context::MenuSide:  // no command, no step of the current item, no jump to the diagram
-        return !(c >= 'a' && c <= 'n') && !is({"Enter", "Up", "Down", "KP8", "KP2", "End", "KP1", "Esc"});
+        return !(c >= 'a' && c <= 'n') &&
+               !is({"Enter", "Up", "Down", "KP8", "KP2", "End", "KP1", "Esc"});
       case Context::Field:
         return !is({"Enter", "Esc", "Up", "Down", "PgUp", "PgDn", "F1", "F2", "F3", "F4", "F5",
                     "F6", "F7", "F8", "F9", "F10"});
-      case Context::Question: return c != 'y' && c != 'n';
+      case Context::Question:
+        return c != 'y' && c != 'n';
       case Context::Direction:
         return !is({"Esc", "Up", "Down", "Left", "Right", "KP2", "KP4", "KP6", "KP8", "["});
-      case Context::Any: return true;
     }
     return true;
   }
@@ -189,7 +202,8 @@ class Generator {
          std::to_string((r - 1) * 16 + Uniform(3, 15)));
   }
   void OnItem(int k) {
-    Line("move " + std::to_string(Uniform(450, 600)) + " " + std::to_string(10 + 16 * (k - 1) + Uniform(2, 13)));
+    Line("move " + std::to_string(Uniform(450, 600)) + " " +
+         std::to_string(10 + 16 * (k - 1) + Uniform(2, 13)));
   }
   void OffTheMenu() {
     if (Chance(0.5))
@@ -213,7 +227,9 @@ class Generator {
     std::string all;
     for (const std::string& b : buttons) all += " " + b;
     switch (Uniform(0, 3)) {
-      case 0: Line("click" + all); break;
+      case 0:
+        Line("click" + all);
+        break;
       case 1:
         Line("down" + all);
         Line("wait " + std::to_string(Pick<int>({0, 10, 30, 100, 300})));
@@ -249,17 +265,28 @@ class Generator {
   // ---- Units of use; each starts with the pointer placed and ends on the working screen ----
   void Unit() {
     const int u = Uniform(0, 99);
-    if (u < 22) DiagramButtons();
-    else if (u < 37) DiagramKeys();
-    else if (u < 65) Command(0);
-    else if (u < 71) HelpPage();
-    else if (u < 75) MenuButtons();
-    else if (u < 79) MenuNoise();
-    else if (u < 84) Line("move " + std::to_string(Uniform(-50, 700)) + " " + std::to_string(Uniform(-50, 400)));
-    else if (u < 89) SomeWait();
-    else if (u < 91) Line("snap noise" + std::to_string(Uniform(0, 3)) + ".png");
-    else if (u < 94) Close();
-    else Command(Pick<int>({4, 5, 6, 7, 12, 13}));  // the quick ones, held long
+    if (u < 22)
+      DiagramButtons();
+    else if (u < 37)
+      DiagramKeys();
+    else if (u < 65)
+      Command(0);
+    else if (u < 71)
+      HelpPage();
+    else if (u < 75)
+      MenuButtons();
+    else if (u < 79)
+      MenuNoise();
+    else if (u < 84)
+      Line("move " + std::to_string(Uniform(-50, 700)) + " " + std::to_string(Uniform(-50, 400)));
+    else if (u < 89)
+      SomeWait();
+    else if (u < 91)
+      Line("snap noise" + std::to_string(Uniform(0, 3)) + ".png");
+    else if (u < 94)
+      Close();
+    else
+      Command(Pick<int>({4, 5, 6, 7, 12, 13}));  // the quick ones, held long
   }
 
   void DiagramButtons() {
@@ -278,9 +305,12 @@ class Generator {
     OnSquare(KnownAcross(), KnownDown());
     for (int i = Uniform(1, 6); i > 0; i--) {
       const int how = Uniform(0, 9);
-      if (how < 6) Keys(Token(Context::Diagram));
-      else if (how < 8) Line("type " + std::string(1, char(Uniform(32, 126))) + "ab");
-      else Line("burst " + Token(Context::Diagram) + " " + Token(Context::Diagram));
+      if (how < 6)
+        Keys(Token(Context::Diagram));
+      else if (how < 8)
+        Line("type " + std::string(1, char(Uniform(32, 126))) + "ab");
+      else
+        Line("burst " + Token(Context::Diagram) + " " + Token(Context::Diagram));
     }
     if (Chance(0.15)) {
       Keys(Pick<const char*>({"Home", "Shift+Home"}));
@@ -293,7 +323,10 @@ class Generator {
   // Over a menu item (or beside the menu) the middle button and buttons pressed together run
   // nothing.
   void MenuButtons() {
-    if (Chance(0.8)) OnItem(Uniform(1, 14)); else OffTheMenu();
+    if (Chance(0.8))
+      OnItem(Uniform(1, 14));
+    else
+      OffTheMenu();
     std::vector<std::string> b = Buttons();
     if (b.size() == 1) b = {"middle"};
     std::string all;
@@ -313,7 +346,10 @@ class Generator {
   }
 
   void HelpPage() {
-    if (Chance(0.8)) OnItem(Uniform(1, 14)); else OffTheMenu();
+    if (Chance(0.8))
+      OnItem(Uniform(1, 14));
+    else
+      OffTheMenu();
     Line("click right");
     Keys(Pick<const char*>({"Esc", "x", "Enter", "Space", "7", "F1", "Left"}));
   }
@@ -357,13 +393,17 @@ class Generator {
       Keys("Enter");
     }
     switch (k) {
-      case 1: Retrieve(); break;
+      case 1:
+        Retrieve();
+        break;
       case 2:
         OnSquare(23, 21);
         Press(Buttons());
         dimsKnown_ = false;
         break;
-      case 3: Answer(Chance(0.3)); break;
+      case 3:
+        Answer(Chance(0.3));
+        break;
       case 8:
         if (Chance(0.3)) {
           Answer(true);
@@ -372,7 +412,9 @@ class Generator {
           Answer(false);
         }
         break;
-      case 9: Save(Name(), false); break;
+      case 9:
+        Save(Name(), false);
+        break;
       case 10:
       case 11:
         for (int i = Pick<int>({0, 0, 1, 2}); i > 0; i--) Keys(Token(Context::Direction));
@@ -391,7 +433,8 @@ class Generator {
         ended_ = yes;
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -406,7 +449,9 @@ class Generator {
   // Typed into the Save field, Enter, and the report snapped before a key closes it.
   void Save(const std::string& name, bool plain) {
     // Names the field takes whole and the report shows whole.
-    const bool checkable = !name.empty() && name.size() <= 12 && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.") == std::string::npos;
+    const bool checkable =
+        !name.empty() && name.size() <= 12 &&
+        name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.") == std::string::npos;
     plain = plain || Chance(0.5);
     TypeName(name, plain);
     if (checkable && plain) {
@@ -453,7 +498,8 @@ class Generator {
     } else if (t < 94) {
       Keys("h");
       int pages = Uniform(1, 10);
-      for (int i = 1; i <= pages; i++) Keys(i == pages && pages < 10 ? "Esc" : Pick<const char*>({"x", "Enter", "Right"}));
+      for (int i = 1; i <= pages; i++)
+        Keys(i == pages && pages < 10 ? "Esc" : Pick<const char*>({"x", "Enter", "Right"}));
       Keys("n");
     } else {
       Line(Chance(0.5) ? "key Esc" : "close");
@@ -472,7 +518,9 @@ class Generator {
     }
     if (closeInField) Line("close");
     const int v = Uniform(5, maximum);
-    Line("type " + (Chance(0.2) ? "$" + std::string(1, "0123456789ABCDEF"[v / 16]) + "0123456789ABCDEF"[v % 16] : std::to_string(v)));
+    Line("type " + (Chance(0.2) ? "$" + std::string(1, "0123456789ABCDEF"[v / 16]) +
+                                      "0123456789ABCDEF"[v % 16]
+                                : std::to_string(v)));
     Keys("Enter");
     value = v;
   }
@@ -497,7 +545,8 @@ std::string SavedFileFault(const std::string& text) {
     for (int r = 1; r <= g.down; r++) {
       const int l = g.letter[c][r], n = g.number[c][r];
       if (l < 0 || l > 255 || n < 0 || n > 255)
-        return "square " + std::to_string(c) + "," + std::to_string(r) + ": " + std::to_string(l) + " " + std::to_string(n);
+        return "square " + std::to_string(c) + "," + std::to_string(r) + ": " + std::to_string(l) +
+               " " + std::to_string(n);
     }
   std::istringstream in(text.substr(8));
   std::string word;
@@ -531,13 +580,15 @@ std::string RunSession(uint64_t seed, Totals& totals, std::string& dir) {
   totals.sessions++;
   totals.steps += g.steps;
   if (run.hung) return "the run did not end within 60 s: the program stopped polling";
-  if (run.err.find("Sanitizer") != std::string::npos || run.err.find("runtime error") != std::string::npos)
+  if (run.err.find("Sanitizer") != std::string::npos ||
+      run.err.find("runtime error") != std::string::npos)
     return "sanitizer report:\n" + run.err;
   if (run.status == 3) {
     // The runner ended a program that still polled, or waited for a key: no hang.
     if (run.err.find("the script has ended and the program is still running") != std::string::npos)
       totals.polling++;
-    else if (run.err.find("the program waits for a key and the script has ended") != std::string::npos)
+    else if (run.err.find("the program waits for a key and the script has ended") !=
+             std::string::npos)
       totals.waitingForKey++;
     else
       return "status 3 without the runner's word: " + run.err;
@@ -555,7 +606,8 @@ std::string RunSession(uint64_t seed, Totals& totals, std::string& dir) {
     if (c.after.empty() || !std::filesystem::exists(run.path(c.after))) continue;
     totals.redraws++;
     if (!SameDiagram(LoadSnap(run.path(c.before)), LoadSnap(run.path(c.after))))
-      return "a Retrieve of " + c.name + " just saved drew another diagram (" + c.before + ", " + c.after + ")";
+      return "a Retrieve of " + c.name + " just saved drew another diagram (" + c.before + ", " +
+             c.after + ")";
   }
   return "";
 }
@@ -568,19 +620,22 @@ uint64_t EnvNumber(const char* name, uint64_t otherwise) {
 TEST(RandomUse, TheProgramStaysSoundUnderRandomUse) {
   // The sanitizer's leak check ignores the system libraries' caches, as in the other tests.
   setenv("LSAN_OPTIONS", "suppressions=" PLORIN_LSAN_SUPPRESSIONS, 0);
-  const uint64_t seed = EnvNumber("PLORIN_RANDOM_SEED", std::random_device{}() * 0x100000001ull + std::random_device{}());
+  const uint64_t seed = EnvNumber("PLORIN_RANDOM_SEED",
+                                  std::random_device{}() * 0x100000001ull + std::random_device{}());
   const double seconds = double(EnvNumber("PLORIN_RANDOM_SECONDS", 60));
   const char* only = std::getenv("PLORIN_RANDOM_SESSION");
-  std::printf("random use: seed %llu for %.0f s (PLORIN_RANDOM_SEED, PLORIN_RANDOM_SECONDS; "
-              "PLORIN_RANDOM_SESSION=N replays one session)\n",
-              (unsigned long long)seed, seconds);
+  std::printf(
+      "random use: seed %llu for %.0f s (PLORIN_RANDOM_SEED, PLORIN_RANDOM_SECONDS; "
+      "PLORIN_RANDOM_SESSION=N replays one session)\n",
+      (unsigned long long)seed, seconds);
   const auto start = std::chrono::steady_clock::now();
   Totals totals;
   for (uint64_t i = only ? std::strtoull(only, nullptr, 0) : 0;; i++) {
     std::string dir;
     const std::string fault = RunSession(seed ^ (i * 0x9E3779B97F4A7C15ull), totals, dir);
     if (!fault.empty()) {
-      const std::string kept = "/tmp/plorin-random-use-" + std::to_string(seed) + "-" + std::to_string(i);
+      const std::string kept =
+          "/tmp/plorin-random-use-" + std::to_string(seed) + "-" + std::to_string(i);
       std::filesystem::remove_all(kept);
       std::filesystem::copy(dir, kept, std::filesystem::copy_options::recursive);
       ADD_FAILURE() << "session " << i << " of seed " << seed << ": " << fault
@@ -592,10 +647,11 @@ TEST(RandomUse, TheProgramStaysSoundUnderRandomUse) {
     const std::chrono::duration<double> passed = std::chrono::steady_clock::now() - start;
     if (only || passed.count() >= seconds) break;
   }
-  std::printf("random use: %d sessions (%d ended by the program, %d still polling, %d waiting "
-              "for a key), %d steps, %d saves read back, %d retrieves compared\n",
-              totals.sessions, totals.exited, totals.polling, totals.waitingForKey, totals.steps,
-              totals.saves, totals.redraws);
+  std::printf(
+      "random use: %d sessions (%d ended by the program, %d still polling, %d waiting "
+      "for a key), %d steps, %d saves read back, %d retrieves compared\n",
+      totals.sessions, totals.exited, totals.polling, totals.waitingForKey, totals.steps,
+      totals.saves, totals.redraws);
   if (!only && totals.sessions >= 20) {
     EXPECT_GT(totals.saves, 0) << "no save was ever reported: the generator lost its way";
     EXPECT_GT(totals.redraws, 0);
