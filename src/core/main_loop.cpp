@@ -252,13 +252,16 @@ void ExitCommandSteps() {
   }
 }
 
+// A command that can end without waiting for a key also waits for the buttons to go up, so
+// that one click runs it once however long the button is held. The others end on a key
+// (Retrieve, the moves and Exit) or on a click of their own (the dimension change).
 void RunCommand(int command) {
   bool wait = false;
   switch (command) {
     case 1: RetrieveCommand(); break;
     case 2: ChangeDimensions(); DrawLegends(); break;
     case 3: ClearDiagramCommand(); wait = true; break;
-    case 4: ClearAndRedraw(ClearLetters); break;
+    case 4: ClearAndRedraw(ClearLetters); wait = true; break;
     case 5: ClearAndRedraw(ClearFills); wait = true; break;
     case 6: ClearMarks(); DrawDiagram(); wait = true; break;
     case 7: HideMouse(); DrawDiagram(); ShowMouse(); wait = true; break;
@@ -266,8 +269,8 @@ void RunCommand(int command) {
     case 9: SaveCommand(); wait = true; break;
     case 10: MoveAllData(); break;
     case 11: MoveMarkedData(); break;
-    case 12: ClearNumbers(); DrawDiagram(); break;
-    case 13: PrintPuzzle(); break;
+    case 12: ClearNumbers(); DrawDiagram(); wait = true; break;
+    case 13: PrintPuzzle(); wait = true; break;
     case 14: ExitCommandSteps(); break;
     default: break;
   }

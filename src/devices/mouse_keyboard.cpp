@@ -121,3 +121,5 @@ void ReadKeyCode(uint8_t& scan, uint8_t& ch) {
 }
 
 uint8_t ReadChar() { return BiosReadKey().ch; }
+
+bool WaitForKeyOrQuit() { return BiosWaitKeyOrQuit(); }

@@ -46,3 +46,7 @@ void SetPointerShape(int shape);
 bool KeyWaiting();
 void ReadKeyCode(uint8_t& scan, uint8_t& ch);
 uint8_t ReadChar();
+// Waits for a key press or a quit request (the window's close button), whichever comes
+// first; true for the quit request, which stands until the main loop takes it. The key is
+// left in the buffer.
+bool WaitForKeyOrQuit();

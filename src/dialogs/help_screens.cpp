@@ -181,7 +181,8 @@ uint8_t ShowPage(void (*writeText)(uint8_t), uint8_t page) {
   WriteFrame();
   writeText(page);
   BiosWriteString(1, 24, HelpPage, "Press any key to proceed. Press ESC to quit help.", FooterColour);
-  const uint8_t result = ReadChar() == EscChar ? 255 : 1;
+  // A quit request closes the page as ESC does; the caller then takes the request.
+  const uint8_t result = (WaitForKeyOrQuit() || ReadChar() == EscChar) ? 255 : 1;
   SetVideoPage(0);
   return result;
 }

@@ -9,6 +9,7 @@
 #include "dialogs/text_input.h"
 #include "platform/graphics_library.h"
 #include "platform/host.h"
+#include "platform/pc.h"
 #include "puzzle/puzzle_grid.h"
 #include "screen/diagram_view.h"
 #include "screen/menu_panel.h"
@@ -53,12 +54,27 @@ void DrawBannerPanel() {
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
 }
 
+// Esc at the question, or a quit request anywhere on the title screen: nothing can be lost
+// here, so the program ends at once.
+void Quit() {
+  setpalette(15, 0x3F);
+  closegraph();
+  Halt(0);
+}
+
+// A key, unless a quit request comes first.
+uint8_t ReadCharOrQuit() {
+  if (WaitForKeyOrQuit()) Quit();
+  return ReadChar();
+}
+
 // Asks for one dimension until the field is left empty or holds a number in range.
 void AskDimension(const char* name, int maximum, uint8_t& value) {
   for (;;) {
     ClearInputLine();
     outtext(std::string("Squares ") + name + " (min. 5; max. " + IntToStr(maximum) + ") : ");
     std::string text = EditLine(IntToStr(value), Blue, Brown, 3);
+    if (Pc.QuitRequested) Quit();  // asked for while the field was open
     if (text.empty()) return;
     long number = 0;
     if (WholeNumber(text, number) && number >= MinDimension && number <= maximum) {
@@ -77,13 +93,7 @@ void DimensionsDialog() {
   outtext("New Dimensions: " + DimensionsText(PuzzleGrid.Across, PuzzleGrid.Down));
   moveto(60, 145);
   outtext("    Press any key to start program ... ");
-  ReadChar();
-}
-
-void Quit() {
-  setpalette(15, 0x3F);
-  closegraph();
-  Halt(0);
+  ReadCharOrQuit();
 }
 
 }  // namespace
@@ -111,7 +121,7 @@ void TitleScreen() {
   outtext("Any change (Y=yes  H=help  ESC=quit  [N]) ? ");
   // The question stays on page 0 while help pages show on page 1, so it is not redrawn.
   for (;;) {
-    uint8_t ch = ReadChar();
+    uint8_t ch = ReadCharOrQuit();
     if (ch >= 'a' && ch <= 'z') ch = uint8_t(ch - 'a' + 'A');
     if (ch == EscChar) Quit();
     if (ch == 'H') {

@@ -14,6 +14,18 @@ KeyPress BiosReadKey() {
 }
 
 bool BiosKeyWaiting() {
-  if (TheHost) TheHost->KeyTest();
+  if (TheHost) {
+    Pc.Polling = true;  // the program polls: a click let go now waits for its mouse poll
+    TheHost->KeyTest();
+    Pc.Polling = false;
+  }
   return !Pc.Keys.empty();
+}
+
+bool BiosWaitKeyOrQuit() {
+  while (Pc.Keys.empty() && !Pc.QuitRequested) {
+    if (!TheHost) Halt(3);
+    TheHost->WaitForKey();
+  }
+  return Pc.QuitRequested;
 }

@@ -6,3 +6,6 @@
 KeyPress BiosReadKey();
 // The console's test for a waiting key (one poll of the host).
 bool BiosKeyWaiting();
+// Waits until a key press is waiting or a quit request stands (the window's close button);
+// true for the quit request. Nothing is removed.
+bool BiosWaitKeyOrQuit();

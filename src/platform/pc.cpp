@@ -35,6 +35,12 @@ void ResetPc() {
   std::memset(Pc.CursorMask, 0, sizeof Pc.CursorMask);
   Pc.HotX = Pc.HotY = 0;
   std::memset(Pc.ButtonLog, 0, sizeof Pc.ButtonLog);
+  Pc.HandButtons = 0;
+  Pc.HeldBackPress = 0;
+  Pc.HeldBackSince = 0;
+  Pc.PolledWhileHeldBack = false;
+  Pc.ReleaseAfterPoll = Pc.ReleaseSeen = 0;
+  Pc.Polling = false;
   Pc.Keys.clear();
   Pc.QuitRequested = false;
   Pc.PictureVersion++;
@@ -57,29 +63,6 @@ void HostMouseMoved(int x, int y) {
   Pc.MouseX = nx;
   Pc.MouseY = ny;
   if (Pc.PointerCounter == 0) Pc.PictureVersion++;
-}
-
-void HostMouseButton(int button, bool down) {
-  if (button < 0 || button > 2) return;
-  uint16_t bit = uint16_t(1u << button);
-  bool held = (Pc.Buttons & bit) != 0;
-  if (down == held) return;
-  MouseButtonLog& log = Pc.ButtonLog[button];
-  if (down) {
-    Pc.Buttons |= bit;
-    log.pressCount++;
-    log.pressX = uint16_t(Pc.MouseX);
-    log.pressY = uint16_t(Pc.MouseY);
-  } else {
-    Pc.Buttons &= uint16_t(~bit);
-    log.releaseCount++;
-    log.releaseX = uint16_t(Pc.MouseX);
-    log.releaseY = uint16_t(Pc.MouseY);
-  }
-}
-
-void HostReleaseAllButtons() {
-  for (int b = 0; b < 3; b++) HostMouseButton(b, false);
 }
 
 void HostKeyPressed(uint8_t scan, uint8_t ch) { Pc.Keys.push_back({scan, ch}); }

@@ -28,11 +28,19 @@ struct EmulatedPc {
   bool MouseInstalled;  // set by the host's answer at reset
   int MouseX, MouseY;
   int MinX, MaxX, MinY, MaxY;
-  uint16_t Buttons;  // bit 0 left, bit 1 right, bit 2 middle
+  uint16_t Buttons;  // as the driver reports them: bit 0 left, bit 1 right, bit 2 middle
   int PointerCounter;  // 0 shown, below 0 hidden
   uint16_t ScreenMask[16], CursorMask[16];
   int HotX, HotY;
   MouseButtonLog ButtonLog[3];
+  // Chord window: a lone left or right press is held back a moment for the other to join.
+  uint16_t HandButtons;         // the buttons the hand holds
+  uint16_t HeldBackPress;       // a lone left or right press not reported yet, 0 none
+  long HeldBackSince;           // host time of that press
+  bool PolledWhileHeldBack;     // a poll came while it was held back
+  uint16_t ReleaseAfterPoll;    // let go within the window: released once a poll saw it
+  uint16_t ReleaseSeen;         // of those, the ones a poll has seen pressed
+  bool Polling;                 // the host takes input in for a mouse poll or a key test
 
   // Keyboard BIOS buffer.
   std::deque<KeyPress> Keys;
@@ -51,6 +59,7 @@ void ResetPc();
 
 // Host side: input arriving from the user.
 void HostMouseMoved(int x, int y);                 // absolute position in screen pixels, clamped
+// Buttons go to the mouse driver, which reports them (mouse_driver.cpp).
 void HostMouseButton(int button, bool down);       // 0 left, 1 right, 2 middle
 void HostReleaseAllButtons();
 void HostKeyPressed(uint8_t scan, uint8_t ch);

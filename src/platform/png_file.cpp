@@ -2,34 +2,40 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
-bool WritePng(const std::string& path, const uint32_t* rgb, int width, int height) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+// libpng's simplified writer reports its errors by its result, so no error of libpng jumps
+// across this function's frames; the file is written with plain stdio afterwards.
+bool WritePng(const std::string& path, const uint32_t* rgb, int width, int height,
+              std::string* error) {
+  auto fail = [error](const std::string& why) {
+    if (error) *error = why;
     return false;
+  };
+  std::vector<png_byte> pixels(size_t(width) * height * 3);
+  for (size_t i = 0; i < size_t(width) * height; i++) {
+    pixels[i * 3] = png_byte(rgb[i] >> 16);
+    pixels[i * 3 + 1] = png_byte(rgb[i] >> 8);
+    pixels[i * 3 + 2] = png_byte(rgb[i]);
   }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(size_t(width) * 3);
-  for (int y = 0; y < height; y++) {
-    for (int x = 0; x < width; x++) {
-      uint32_t p = rgb[size_t(y) * width + x];
-      row[size_t(x) * 3] = png_byte(p >> 16);
-      row[size_t(x) * 3 + 1] = png_byte(p >> 8);
-      row[size_t(x) * 3 + 2] = png_byte(p);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
+  image.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr))
+    return fail(image.message);
+  std::vector<png_byte> encoded(size);
+  if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, pixels.data(), 0, nullptr))
+    return fail(image.message);
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return fail(std::strerror(errno));
+  const bool written = std::fwrite(encoded.data(), 1, size, f) == size && std::fflush(f) == 0;
+  const int writeErrno = errno;
+  if (std::fclose(f) != 0 || !written) return fail(std::strerror(written ? errno : writeErrno));
+  return true;
 }

@@ -4,13 +4,16 @@
 #include <ftw.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -41,8 +44,11 @@ std::string ReadFile(const std::string& file) {
   return s.str();
 }
 
-HeadlessRun RunHeadless(const std::string& script, const std::vector<std::string>& options,
-                        const std::vector<std::pair<std::string, std::string>>& files) {
+namespace {
+
+HeadlessRun Run(const std::vector<std::string>& arguments,
+                const std::vector<std::pair<std::string, std::string>>& files,
+                const std::string* script, double timeLimit) {
   HeadlessRun run;
   char dirTemplate[] = "/tmp/plorin-e2e-XXXXXX";
   char* dir = mkdtemp(dirTemplate);
@@ -54,10 +60,10 @@ HeadlessRun RunHeadless(const std::string& script, const std::vector<std::string
   if (RunDirectories().empty()) std::atexit(RemoveRunDirectories);
   RunDirectories().push_back(run.dir);
   for (const auto& [name, contents] : files) WriteFile(run.path(name), contents);
-  WriteFile(run.path("script.txt"), script);
+  if (script) WriteFile(run.path("script.txt"), *script);
 
-  std::vector<std::string> args = {PLORIN_HEADLESS, "script.txt", "--sound-log", "sound.log"};
-  args.insert(args.end(), options.begin(), options.end());
+  std::vector<std::string> args = {PLORIN_HEADLESS};
+  args.insert(args.end(), arguments.begin(), arguments.end());
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir) != 0) _exit(127);
@@ -72,13 +78,41 @@ HeadlessRun RunHeadless(const std::string& script, const std::vector<std::string
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  if (timeLimit > 0) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeLimit);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        run.hung = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  } else {
+    waitpid(pid, &status, 0);
+  }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = ReadFile(run.path("stdout.txt"));
   run.err = ReadFile(run.path("stderr.txt"));
   std::istringstream log(ReadFile(run.path("sound.log")));
   for (RecordedTone t; log >> t.startMs >> t.hz >> t.ms;) run.tones.push_back(t);
   return run;
+}
+
+}  // namespace
+
+HeadlessRun RunHeadless(const std::string& script, const std::vector<std::string>& options,
+                        const std::vector<std::pair<std::string, std::string>>& files) {
+  std::vector<std::string> args = {"script.txt", "--sound-log", "sound.log"};
+  args.insert(args.end(), options.begin(), options.end());
+  return Run(args, files, &script, 0);
+}
+
+HeadlessRun RunHeadlessWith(const std::vector<std::string>& arguments,
+                            const std::vector<std::pair<std::string, std::string>>& files,
+                            double timeLimit) {
+  return Run(arguments, files, nullptr, timeLimit);
 }
 
 Snap LoadSnap(const std::string& file) {

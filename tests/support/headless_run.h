@@ -15,6 +15,7 @@ struct HeadlessRun {
   std::string out, err;       // standard output and error
   std::vector<RecordedTone> tones;  // the sound log
   std::string dir;            // working directory of the run (snaps and files land here)
+  bool hung = false;          // killed after the time limit of RunHeadlessWith
   std::string path(const std::string& name) const { return dir + "/" + name; }
 };
 
@@ -23,6 +24,13 @@ struct HeadlessRun {
 // `files` (name, contents) are written into the working directory before the run.
 HeadlessRun RunHeadless(const std::string& script, const std::vector<std::string>& options = {},
                         const std::vector<std::pair<std::string, std::string>>& files = {});
+
+// Runs plorin-headless with exactly these arguments (no script written, no sound log asked
+// for) in a fresh working directory holding `files`. With a time limit (seconds of real
+// time), a run still going then is killed and marked hung.
+HeadlessRun RunHeadlessWith(const std::vector<std::string>& arguments,
+                            const std::vector<std::pair<std::string, std::string>>& files = {},
+                            double timeLimit = 0);
 
 struct Snap {
   int width = 0, height = 0;

@@ -1,6 +1,7 @@
 // A host for in-process unit tests: records tones and delays, counts polls, has a screen
 // and a mouse. A blocking key read with an empty buffer fails the test and halts.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/host.h"
@@ -15,6 +16,8 @@ struct RecordingHost : Host {
   long now = 0;
   long polls = 0;
   bool screen = true, mouse = true;
+  // The user's hand: called at every poll, after the clock has moved on, to give input.
+  std::function<void(long now)> hand;
 
   bool OpenScreen() override { return screen; }
   void CloseScreen() override {}
@@ -22,6 +25,7 @@ struct RecordingHost : Host {
   void Poll() override {
     polls++;
     now++;
+    if (hand) hand(now);
   }
   void WaitForKey() override;
   void PointerMoved() override {}
@@ -30,6 +34,7 @@ struct RecordingHost : Host {
     now += ms;
   }
   void Delay(int ms) override { now += ms; }
+  long Milliseconds() override { return now; }
 };
 
 // Installs a fresh RecordingHost as TheHost over a power-on PC for the life of a test.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "devices/mouse_keyboard.h"
+#include "platform/mouse_driver.h"
 #include "support/recording_host.h"
 
 namespace {
@@ -117,6 +118,110 @@ TEST_F(MouseTest, PaletteEntry15ColoursThePointersLightPixels) {
   std::vector<uint32_t> rgb(ScreenWidth * ScreenHeight);
   ComposePicture(rgb.data());
   EXPECT_EQ(rgb[1 * ScreenWidth + 1], 0xFF0000u);
+}
+
+
+// ---- The chord window: what a poll reports after the hand's presses ----
+
+uint16_t Poll() {
+  uint16_t x, y;
+  return GetMouseState(x, y);
+}
+
+TEST_F(MouseTest, ALonePressShowsAfterTheWindowAndCountsOnlyThen) {
+  HostMouseButton(0, true);
+  uint16_t count, x, y;
+  for (int ms = 1; ms < 40; ms++) ASSERT_EQ(Poll(), 0) << ms;  // each poll is 1 ms
+  EXPECT_EQ(GetButtonPress(0, count, x, y), 1);
+  EXPECT_EQ(count, 1);
+}
+
+TEST_F(MouseTest, TheOtherButtonWithinTheWindowMakesTheChord) {
+  for (int first : {0, 1}) {
+    SCOPED_TRACE(first);
+    HostMouseButton(first, true);
+    for (int ms = 1; ms < 30; ms++) ASSERT_EQ(Poll(), 0);
+    uint16_t count, x, y;
+    EXPECT_EQ(GetButtonPress(first, count, x, y), 0);
+    EXPECT_EQ(count, 0) << "no press counted while none is reported";
+    HostMouseButton(1 - first, true);
+    EXPECT_EQ(Poll(), 3);
+    for (int b : {0, 1}) {
+      GetButtonPress(uint16_t(b), count, x, y);
+      EXPECT_EQ(count, 1) << b;
+    }
+    HostReleaseAllButtons();
+    EXPECT_EQ(Poll(), 0);
+  }
+}
+
+TEST_F(MouseTest, AClickWithinTheWindowIsSeenByOnePollThenReleased) {
+  HostMouseButton(0, true);
+  const long up = scope.host.now + 20;
+  scope.host.hand = [up](long now) {
+    if (now == up) HostMouseButton(0, false);  // let go while the program polls
+  };
+  for (int ms = 1; ms < 20; ms++) ASSERT_EQ(Poll(), 0);
+  uint16_t count, x, y;
+  EXPECT_EQ(GetButtonRelease(0, count, x, y), 1) << "the press, seen once";
+  EXPECT_EQ(count, 0) << "no release counted while the press is reported";
+  EXPECT_EQ(GetButtonRelease(0, count, x, y), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(GetButtonPress(0, count, x, y), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(Poll(), 0);
+}
+
+TEST_F(MouseTest, AClickNoPollWatchedIsNotKeptForLater) {
+  // Pressed and let go while the program waits for a key: nothing is left to show up at
+  // the next poll, but the counts have it. The same when a poll saw the press held back
+  // but the release comes while the program waits (a key started a dialog meanwhile).
+  for (int polled : {0, 1}) {
+    SCOPED_TRACE(polled);
+    HostMouseButton(1, true);
+    if (polled) {
+      EXPECT_EQ(Poll(), 0);
+    }
+    HostMouseButton(1, false);
+    uint16_t count, x, y;
+    EXPECT_EQ(GetButtonPress(1, count, x, y), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(GetButtonRelease(1, count, x, y), 0);
+    EXPECT_EQ(count, 1);
+  }
+}
+
+TEST_F(MouseTest, MiddleButtonIsNeverHeldBackAndJoinsAHeldBackPress) {
+  HostMouseButton(2, true);
+  EXPECT_EQ(Poll(), 4);
+  HostMouseButton(2, false);
+  EXPECT_EQ(Poll(), 0);
+  HostMouseButton(0, true);
+  EXPECT_EQ(Poll(), 0);
+  HostMouseButton(2, true);
+  EXPECT_EQ(Poll(), 5);
+}
+
+TEST_F(MouseTest, PressesOfTheSecondButtonAfterTheWindowAreNotHeldBack) {
+  HostMouseButton(0, true);
+  for (int ms = 1; ms <= 40; ms++) Poll();
+  ASSERT_EQ(Poll(), 1);
+  HostMouseButton(1, true);
+  EXPECT_EQ(Poll(), 3);
+}
+
+
+TEST_F(MouseTest, TheHostIsToldWhenTheNextPollIsDue) {
+  EXPECT_EQ(MouseDriverDueMs(), -1);
+  HostMouseButton(0, true);
+  EXPECT_EQ(MouseDriverDueMs(), 40);
+  for (int ms = 1; ms <= 15; ms++) Poll();
+  EXPECT_EQ(MouseDriverDueMs(), 25);
+  scope.host.hand = [](long) { HostMouseButton(0, false); };
+  EXPECT_EQ(Poll(), 1);  // let go during this poll: the press is seen now
+  scope.host.hand = nullptr;
+  EXPECT_EQ(MouseDriverDueMs(), -1);
+  EXPECT_EQ(Poll(), 0);
 }
 
 }  // namespace

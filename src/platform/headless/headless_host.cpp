@@ -1,6 +1,12 @@
 #include "platform/headless/headless_host.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "platform/code_page_437.h"
@@ -195,9 +201,56 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
   return true;
 }
 
+bool ReadScript(const std::string& name, std::string& text, std::string& error) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
+  if (!ok) {
+    error = std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    error = "is a folder, not a script";
+    ok = false;
+  }
+  text.clear();
+  char buffer[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      ok = false;
+    } else if (text.size() + size_t(n) > MaxScriptBytes) {
+      error = "longer than " + std::to_string(MaxScriptBytes >> 20) + " MiB, not a script";
+      ok = false;
+    } else {
+      text.append(buffer, size_t(n));
+    }
+  }
+  ::close(fd);
+  if (!ok) text.clear();
+  return ok;
+}
+
+bool ParsePace(const std::string& text, int& ms) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const long v = std::strtol(text.c_str(), nullptr, 10);
+  if (v > 100000) return false;
+  ms = int(v);
+  return true;
+}
+
 HeadlessHost::HeadlessHost(std::vector<ScriptStep> s, const HeadlessOptions& o)
     : steps(std::move(s)), options(o) {
-  if (!options.soundLog.empty()) soundLog = std::fopen(options.soundLog.c_str(), "w");
+  if (!options.soundLog.empty()) {
+    soundLog = std::fopen(options.soundLog.c_str(), "w");
+    if (!soundLog) soundLogError = std::strerror(errno);
+  }
   ScheduleNext(0);
 }
 
@@ -246,9 +299,12 @@ void HeadlessHost::Take(const ScriptStep& step) {
     case StepKind::Snap: {
       std::vector<uint32_t> rgb(size_t(ScreenWidth) * ScreenHeight);
       ComposePicture(rgb.data());
-      if (!WritePng(step.file, rgb.data(), ScreenWidth, ScreenHeight))
-        std::fprintf(stderr, "plorin-headless: line %d: cannot write %s\n", step.line,
-                     step.file.c_str());
+      std::string error;
+      if (!WritePng(step.file, rgb.data(), ScreenWidth, ScreenHeight, &error)) {
+        std::fprintf(stderr, "plorin-headless: line %d: cannot write the snap %s: %s\n",
+                     step.line, step.file.c_str(), error.c_str());
+        Halt(2);
+      }
       break;
     }
     case StepKind::Close:
@@ -286,7 +342,8 @@ void HeadlessHost::KeyTest() {
 }
 
 void HeadlessHost::WaitForKey() {
-  while (Pc.Keys.empty()) {
+  const bool quitBefore = Pc.QuitRequested;
+  while (Pc.Keys.empty() && !(Pc.QuitRequested && !quitBefore)) {
     if (next >= steps.size()) Stop("the program waits for a key and the script has ended");
     if (due > now) now = due;
     TakeDueSteps();
@@ -296,7 +353,11 @@ void HeadlessHost::WaitForKey() {
 void HeadlessHost::Tone(int hz, int ms) {
   if (soundLog) {
     std::fprintf(soundLog, "%ld %d %d\n", now, hz, ms);
-    std::fflush(soundLog);
+    if (std::fflush(soundLog) != 0) {
+      std::fprintf(stderr, "plorin-headless: cannot write the sound log %s: %s\n",
+                   options.soundLog.c_str(), std::strerror(errno));
+      Halt(2);
+    }
   }
   now += ms;
 }

@@ -22,6 +22,14 @@ struct ScriptStep {
 // Parses a script; false with a message naming the line when a line is not understood.
 bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error);
 
+// The longest script the runner reads.
+constexpr size_t MaxScriptBytes = size_t(64) << 20;
+// Reads a script file (or a pipe); false with the reason when it is not readable, is a
+// folder, or runs past MaxScriptBytes (an endless one like /dev/zero too).
+bool ReadScript(const std::string& name, std::string& text, std::string& error);
+// The --pace value: decimal digits only, 0 to 100000 ms.
+bool ParsePace(const std::string& text, int& ms);
+
 struct HeadlessOptions {
   bool noGraphics = false;
   bool noMouse = false;
@@ -32,6 +40,9 @@ struct HeadlessOptions {
 struct HeadlessHost : Host {
   HeadlessHost(std::vector<ScriptStep> steps, const HeadlessOptions& options);
   ~HeadlessHost() override;
+  // The sound log could not be created; the reason in soundLogError.
+  bool SoundLogFailed() const { return !options.soundLog.empty() && !soundLog; }
+  std::string soundLogError;
 
   bool OpenScreen() override { return !options.noGraphics; }
   void CloseScreen() override {}
@@ -42,6 +53,7 @@ struct HeadlessHost : Host {
   void PointerMoved() override {}
   void Tone(int hz, int ms) override;
   void Delay(int ms) override { now += ms; }
+  long Milliseconds() override { return now; }
 
   long now = 0;  // virtual time in ms
 

@@ -1,9 +1,7 @@
 // plorin-headless SCRIPT [options] [FILE]
 // Runs the program on a virtual clock, driven by an event script.
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "core/startup.h"
 #include "platform/command_line.h"
@@ -47,30 +45,32 @@ int main(int argc, char** argv) {
     } else if (item.name == "--no-mouse") {
       options.noMouse = true;
     } else if (item.name == "--pace") {
-      char* end = nullptr;
-      long v = std::strtol(item.value.c_str(), &end, 10);
-      if (item.value.empty() || *end != 0 || v < 0 || v > 100000)
-        return CommandLineError(spec, "--pace needs a whole number of milliseconds, 0 to 100000");
-      options.paceMs = int(v);
+      if (!ParsePace(item.value, options.paceMs)) {
+        std::fprintf(stderr, "plorin-headless: --pace takes milliseconds, 0 to 100000: \"%s\"\n",
+                     item.value.c_str());
+        return 2;
+      }
     }
   }
   const std::string& scriptName = line.operands[0];
-  std::ifstream in(scriptName, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "plorin-headless: cannot read %s\n", scriptName.c_str());
+  std::string text, error;
+  if (!ReadScript(scriptName, text, error)) {
+    std::fprintf(stderr, "plorin-headless: cannot read %s: %s\n", scriptName.c_str(), error.c_str());
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<ScriptStep> steps;
-  std::string error;
-  if (!ParseScript(text.str(), steps, error)) {
+  if (!ParseScript(text, steps, error)) {
     std::fprintf(stderr, "plorin-headless: %s: %s\n", scriptName.c_str(), error.c_str());
     return 2;
   }
   ResetPc();
   StartupPuzzleName = line.operands.size() > 1 ? line.operands[1] : "";
   HeadlessHost host(std::move(steps), options);
+  if (host.SoundLogFailed()) {
+    std::fprintf(stderr, "plorin-headless: cannot write the sound log %s: %s\n",
+                 options.soundLog.c_str(), host.soundLogError.c_str());
+    return 2;
+  }
   TheHost = &host;
   int status;
   try {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/mouse_driver.h"
 #include "platform/pc.h"
 
 namespace {
@@ -362,7 +363,8 @@ void WindowHost::KeyTest() {
 }
 
 void WindowHost::WaitForKey() {
-  while (Pc.Keys.empty()) Pump(IdleWaitMs, false);
+  const bool quitBefore = Pc.QuitRequested;
+  while (Pc.Keys.empty() && !(Pc.QuitRequested && !quitBefore)) Pump(IdleWaitMs, false);
 }
 
 void WindowHost::Delay(int ms) {
@@ -442,6 +444,7 @@ void WindowHost::Pump(int maxWaitMs, bool holdClicks) {
   if (heldUp_) wait = std::min(wait, 1);
   if (speaker_.id != 0)
     wait = std::min(wait, std::max(1, int(int32_t(toneEnd_ + SpeakerIdleMs - now))));
+  if (holdClicks && MouseDriverDueMs() >= 0) wait = std::min(wait, int(MouseDriverDueMs()));
   SDL_Event e;
   if (NextEvent(&e, wait)) {
     HandleEvent(e);
