@@ -1,0 +1,202 @@
+#include "platform/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/pc.h"
+#include "platform/web/dom_keys.h"
+
+// The page's side (page_library.js).
+extern "C" {
+int plorin_next_event(int* values, char* code, int codeSize, char* key, int keySize);
+void plorin_wait(int ms, int idle);
+void plorin_present(const uint32_t* rgba);
+void plorin_tone(int hz, int ms);
+void plorin_screen(int open);
+}
+
+namespace {
+
+// Longest wait of an idle poll; any input ends it at once.
+constexpr int IdleWaitMs = 50;
+// Least time between two presents: the page shows one frame per display refresh at most.
+constexpr double MinFrameMs = 5;
+// A key test this long after the last intake takes in events itself (and lets the page run).
+constexpr double KeyTestIntakeMs = 8;
+
+double Now() { return emscripten_get_now(); }
+
+}  // namespace
+
+WebHost::WebHost()
+    : rgb_(size_t(ScreenWidth) * ScreenHeight), rgba_(size_t(ScreenWidth) * ScreenHeight) {}
+
+bool WebHost::OpenScreen() {
+  open_ = true;
+  plorin_screen(1);
+  redraw_ = true;
+  Present();
+  return true;
+}
+
+void WebHost::CloseScreen() {
+  open_ = false;
+  plorin_screen(0);
+}
+
+void WebHost::Poll() {
+  Pump(IdleWaitMs, true, true);
+  unseen_ = 0;  // the program reads the buttons now
+}
+
+// Right after a poll a key test only looks at the buffer, so a key typed while the program
+// idles lands in a poll and is read by the main loop's first test, never dropped.
+void WebHost::KeyTest() {
+  if (Now() - lastIntake_ >= KeyTestIntakeMs) Pump(IdleWaitMs, true, true);
+}
+
+void WebHost::WaitForKey() {
+  while (Pc.Keys.empty()) Pump(IdleWaitMs * 10, false, true);
+}
+
+void WebHost::Delay(int ms) {
+  double end = Now() + ms;
+  Pump(0, false, false);
+  for (double left = end - Now(); left > 0; left = end - Now())
+    Pump(int(std::min(left + 0.999, 1e6)), false, false);
+}
+
+void WebHost::Tone(int hz, int ms) {
+  if (ms <= 0) return;
+  plorin_tone(hz, ms);  // the page joins it sample-exactly to the tone before
+  Delay(ms);
+}
+
+void WebHost::PointerMoved() {
+  if (rawX_ < 0) return;
+  offsetX_ = Pc.MouseX - rawX_;
+  offsetY_ = Pc.MouseY - rawY_;
+}
+
+// Takes in every waiting event and presents a changed picture. With nothing there, first
+// waits up to maxWaitMs for the next event, the frame due or a held click to be let go.
+void WebHost::Pump(int maxWaitMs, bool holdClicks, bool idle) {
+  holdClicks_ = holdClicks;
+  ReleaseHeldButtons();
+  bool took = TakeEvents();
+  bool presented = PresentIfDue();
+  if (!took) {
+    int wait = presented ? 0 : maxWaitMs;
+    if (open_ && (redraw_ || shownVersion_ != Pc.PictureVersion))
+      wait = std::min(wait, std::max(1, int(MinFrameMs - (Now() - lastPresent_) + 0.999)));
+    if (heldUp_) wait = std::min(wait, 1);
+    bool shown = !open_ || (!redraw_ && shownVersion_ == Pc.PictureVersion);
+    plorin_wait(wait, idle && wait > 0 && shown ? 1 : 0);
+    TakeEvents();
+    ReleaseHeldButtons();
+    PresentIfDue();
+  }
+  lastIntake_ = Now();
+}
+
+bool WebHost::TakeEvents() {
+  int v[4];
+  char code[64], key[64];
+  for (bool took = false;; took = true) {
+    PageEvent e = PageEvent(plorin_next_event(v, code, sizeof code, key, sizeof key));
+    switch (e) {
+      case PageEvent::None:
+        return took;
+      case PageEvent::Motion:
+        rawX_ = v[0];
+        rawY_ = v[1];
+        HostMouseMoved(rawX_ + offsetX_, rawY_ + offsetY_);
+        break;
+      case PageEvent::Button:
+        rawX_ = v[0];
+        rawY_ = v[1];
+        HostMouseMoved(rawX_ + offsetX_, rawY_ + offsetY_);
+        ButtonEvent(v[2], v[3] != 0);
+        break;
+      case PageEvent::Key: {
+        DomKeyDown k;
+        k.code = code;
+        k.key = key;
+        k.shift = v[0] & 1;
+        k.ctrl = v[0] & 2;
+        k.alt = v[0] & 4;
+        k.meta = v[0] & 8;
+        k.altGraph = v[0] & 16;
+        KeyPress press;
+        if (MapDomKeyDown(k, press)) HostKeyPressed(press.scan, press.ch);
+        break;
+      }
+      case PageEvent::Leave:
+        offsetX_ = offsetY_ = 0;
+        break;
+      case PageEvent::FocusLost:
+        // Nothing stays held behind the user's back.
+        heldUp_ = unseen_ = 0;
+        HostReleaseAllButtons();
+        break;
+      case PageEvent::Redraw:
+        redraw_ = true;
+        break;
+    }
+  }
+}
+
+// A release that comes before any mouse poll has seen its press is held back until one
+// has, so that the program, which reads the button state, sees every click.
+void WebHost::ButtonEvent(int button, bool down) {
+  if (button < 0 || button > 2) return;
+  uint16_t bit = uint16_t(1u << button);
+  if (down) {
+    if (heldUp_ & bit) HostMouseButton(button, false);  // a second click before the first was seen
+    heldUp_ = uint16_t(heldUp_ & ~bit);
+    HostMouseButton(button, true);
+    unseen_ = uint16_t(unseen_ | bit);
+  } else if (holdClicks_ && (unseen_ & bit)) {
+    heldUp_ = uint16_t(heldUp_ | bit);
+    heldSince_ = Now();
+  } else {
+    HostMouseButton(button, false);
+  }
+}
+
+void WebHost::ReleaseHeldButtons() {
+  if (!heldUp_) return;
+  // Outside mouse polls nobody reads the buttons, and nothing is held for long.
+  bool all = !holdClicks_ || Now() - heldSince_ > 250;
+  for (int b = 0; b < 3; b++) {
+    uint16_t bit = uint16_t(1u << b);
+    if ((heldUp_ & bit) && (all || !(unseen_ & bit))) {
+      heldUp_ = uint16_t(heldUp_ & ~bit);
+      HostMouseButton(b, false);
+    }
+  }
+}
+
+bool WebHost::PresentIfDue() {
+  if (!open_) return false;
+  if (!redraw_ && shownVersion_ == Pc.PictureVersion) return false;
+  if (Now() - lastPresent_ < MinFrameMs) return false;
+  Present();
+  return true;
+}
+
+// The composed picture as the canvas takes it: bytes R, G, B, A.
+void WebHost::Present() {
+  if (!open_) return;
+  shownVersion_ = Pc.PictureVersion;
+  redraw_ = false;
+  ComposePicture(rgb_.data());
+  for (size_t i = 0; i < rgb_.size(); i++) {
+    uint32_t c = rgb_[i];
+    rgba_[i] = 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+  }
+  plorin_present(rgba_.data());
+  lastPresent_ = Now();
+}

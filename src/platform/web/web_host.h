@@ -1,0 +1,47 @@
+// The web host: the emulated PC's monitor, mouse, keyboard and speaker in a browser page.
+// The page (page.js) queues the DOM's input events and draws the picture; this side takes
+// the events in at every poll and waits, through ASYNCIFY, until the next event or its time.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/host.h"
+
+// What the page hands over, one event at a time.
+enum class PageEvent { None = 0, Motion = 1, Button = 2, Key = 3, Leave = 4, FocusLost = 5, Redraw = 6 };
+
+struct WebHost final : Host {
+  WebHost();
+  bool OpenScreen() override;
+  void CloseScreen() override;
+  bool MousePresent() override { return true; }
+  void Poll() override;
+  void KeyTest() override;
+  void WaitForKey() override;
+  void PointerMoved() override;
+  void Tone(int hz, int ms) override;
+  void Delay(int ms) override;
+
+ private:
+  void Pump(int maxWaitMs, bool holdClicks, bool idle);
+  bool TakeEvents();  // true when there was any
+  void ButtonEvent(int button, bool down);
+  void ReleaseHeldButtons();
+  bool PresentIfDue();
+  void Present();
+
+  bool open_ = false;
+  std::vector<uint32_t> rgb_, rgba_;
+  uint64_t shownVersion_ = 0;
+  bool redraw_ = true;
+  double lastPresent_ = -1e9;
+  double lastIntake_ = -1e9;
+  // The system pointer cannot be moved from a page: after the program moves the pointer,
+  // the emulated one keeps its distance from the system one until the pointer leaves.
+  int offsetX_ = 0, offsetY_ = 0;
+  int rawX_ = -1, rawY_ = -1;
+  // Clicks: buttons pressed since the last mouse poll, and releases held back for them.
+  bool holdClicks_ = false;
+  uint16_t unseen_ = 0, heldUp_ = 0;
+  double heldSince_ = 0;
+};
