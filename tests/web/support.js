@@ -63,7 +63,6 @@ const KeyNames = {
   PgDn: 'PageDown', Ins: 'Insert', Del: 'Delete',
 };
 for (let i = 1; i <= 10; i++) KeyNames['F' + i] = 'F' + i;
-for (let i = 0; i <= 9; i++) KeyNames['KP' + i] = 'Numpad' + i;
 
 function pageKey(spec) {
   let prefix = '';
@@ -74,8 +73,21 @@ function pageKey(spec) {
     spec = m[2];
   }
   if (KeyNames[spec]) return prefix + KeyNames[spec];
-  if (spec.length === 1) return prefix + spec;
+  // The runner's Shift+a is a capital A, as a keyboard gives it.
+  if (spec.length === 1) return prefix + (prefix.includes('Shift') ? spec.toUpperCase() : spec);
   fail(`key ${spec} cannot be typed on the page`);
+}
+
+// A key of the script on the page. The keypad's digits, as with Num Lock on, go through the
+// DevTools protocol: playwright's own keypad keys are those of Num Lock off.
+async function pressKey(page, spec) {
+  const pad = /^KP([0-9])$/.exec(spec);
+  if (!pad) return page.keyboard.press(pageKey(spec));
+  if (!page.cdp) page.cdp = await page.context().newCDPSession(page);
+  const digit = pad[1];
+  const event = { code: 'Numpad' + digit, key: digit, windowsVirtualKeyCode: 96 + Number(digit), location: 3 };
+  await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: digit, ...event });
+  await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
 }
 
 const ButtonNames = { left: 'left', right: 'right', middle: 'middle' };
@@ -115,9 +127,9 @@ async function playScript(page, text, onSnap) {
         }
       });
     } else if (cmd === 'key') {
-      for (const k of args) await settled(page, () => page.keyboard.press(pageKey(k)));
+      for (const k of args) await settled(page, () => pressKey(page, k));
     } else if (cmd === 'burst') {
-      await settled(page, async () => { for (const k of args) await page.keyboard.press(pageKey(k)); });
+      await settled(page, async () => { for (const k of args) await pressKey(page, k); });
     } else if (cmd === 'type') {
       const typed = raw.replace(/\r$/, '').replace(/^\s*type\s?/, '');
       for (const ch of typed) await settled(page, () => page.keyboard.type(ch));
