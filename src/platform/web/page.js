@@ -3,7 +3,7 @@
 'use strict';
 (function () {
   const Width = 640, Height = 350;
-  const Kind = { Motion: 1, Button: 2, Key: 3, Leave: 4, FocusLost: 5, Redraw: 6 };
+  const Kind = { Motion: 1, Button: 2, Key: 3, FocusLost: 4 };
   // The regions whose paper is Letter; everywhere else A4.
   const LetterRegions = ['US', 'CA', 'MX', 'PH', 'CL', 'CO', 'VE', 'CR', 'GT', 'PA', 'SV', 'DO', 'PR', 'NI', 'BZ'];
   const SuspendAfterMs = 500;  // the audio context sleeps this long after the last tone
@@ -81,10 +81,7 @@
     push({ kind: Kind.Motion, values: screenPoint(e) });
   });
   screen.addEventListener('mouseenter', () => { over = true; });
-  screen.addEventListener('mouseleave', () => {
-    over = false;
-    if (pressed.size === 0 && Plorin.running) push({ kind: Kind.Leave });
-  });
+  screen.addEventListener('mouseleave', () => { over = false; });
   screen.addEventListener('contextmenu', (e) => e.preventDefault());
   screen.addEventListener('auxclick', (e) => e.preventDefault());
   window.addEventListener('blur', () => {

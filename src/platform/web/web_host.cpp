@@ -74,11 +74,9 @@ void WebHost::Tone(int hz, int ms) {
   Delay(ms);
 }
 
-void WebHost::PointerMoved() {
-  if (rawX_ < 0) return;
-  offsetX_ = Pc.MouseX - rawX_;
-  offsetY_ = Pc.MouseY - rawY_;
-}
+// A page cannot move the system pointer: the emulated one shows where the program put it
+// until the mouse moves again, and then follows the mouse, as every position is absolute.
+void WebHost::PointerMoved() {}
 
 // Takes in every waiting event and presents a changed picture. With nothing there, first
 // waits up to maxWaitMs for the next event, the frame due or a held click to be let go.
@@ -110,14 +108,10 @@ bool WebHost::TakeEvents() {
       case PageEvent::None:
         return took;
       case PageEvent::Motion:
-        rawX_ = v[0];
-        rawY_ = v[1];
-        HostMouseMoved(rawX_ + offsetX_, rawY_ + offsetY_);
+        HostMouseMoved(v[0], v[1]);
         break;
       case PageEvent::Button:
-        rawX_ = v[0];
-        rawY_ = v[1];
-        HostMouseMoved(rawX_ + offsetX_, rawY_ + offsetY_);
+        HostMouseMoved(v[0], v[1]);
         ButtonEvent(v[2], v[3] != 0);
         break;
       case PageEvent::Key: {
@@ -133,16 +127,10 @@ bool WebHost::TakeEvents() {
         if (MapDomKeyDown(k, press)) HostKeyPressed(press.scan, press.ch);
         break;
       }
-      case PageEvent::Leave:
-        offsetX_ = offsetY_ = 0;
-        break;
       case PageEvent::FocusLost:
         // Nothing stays held behind the user's back.
         heldUp_ = unseen_ = 0;
         HostReleaseAllButtons();
-        break;
-      case PageEvent::Redraw:
-        redraw_ = true;
         break;
     }
   }

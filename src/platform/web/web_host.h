@@ -8,7 +8,7 @@
 #include "platform/host.h"
 
 // What the page hands over, one event at a time.
-enum class PageEvent { None = 0, Motion = 1, Button = 2, Key = 3, Leave = 4, FocusLost = 5, Redraw = 6 };
+enum class PageEvent { None = 0, Motion = 1, Button = 2, Key = 3, FocusLost = 4 };
 
 struct WebHost final : Host {
   WebHost();
@@ -36,10 +36,6 @@ struct WebHost final : Host {
   bool redraw_ = true;
   double lastPresent_ = -1e9;
   double lastIntake_ = -1e9;
-  // The system pointer cannot be moved from a page: after the program moves the pointer,
-  // the emulated one keeps its distance from the system one until the pointer leaves.
-  int offsetX_ = 0, offsetY_ = 0;
-  int rawX_ = -1, rawY_ = -1;
   // Clicks: buttons pressed since the last mouse poll, and releases held back for them.
   bool holdClicks_ = false;
   uint16_t unseen_ = 0, heldUp_ = 0;
