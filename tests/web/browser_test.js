@@ -9,12 +9,8 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const t = require('./support.js');
 
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 ? process.argv[i + 1] : fallback;
-}
-const site = path.resolve(option('--site', 'build/web'));
-const headless = path.resolve(option('--headless', 'build/plorin-headless'));
+const site = path.resolve(t.option('--site', 'build/web'));
+const headless = path.resolve(t.option('--headless', 'build/plorin-headless'));
 const fixtures = path.join(__dirname, '..', 'fixtures');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'plorin-browser-'));
 
@@ -133,7 +129,11 @@ function pdfPageSize(pdf) {
     }],
     ['dimensions, fills, a letter and a number by mouse and keys, then saved', async () => {
       await t.playScript(page, FirstSitting, () => {});
+      // A quick click, released at once, fills a square too.
+      const [qx, qy] = await t.screenPoint(page, ...middle(6, 4));
+      await t.settled(page, () => page.mouse.click(qx, qy));
       const snap = await picture(page);
+      expect(count(squarePixels(snap, 6, 4), LightCyan) > 30, 'square (6, 4) filled by a quick click');
       expect(count(squarePixels(snap, 2, 1), LightCyan) > 30, 'square (2, 1) filled with the slash pattern');
       expect(count(squarePixels(snap, 5, 3), LightCyan) > 30, 'square (5, 3) filled');
       expect(count(squarePixels(snap, 4, 2), Grey) === 16 * 13, 'square (4, 2) open');

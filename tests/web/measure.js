@@ -8,13 +8,9 @@ const path = require('path');
 const zlib = require('zlib');
 const t = require('./support.js');
 
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 ? process.argv[i + 1] : fallback;
-}
-const site = path.resolve(option('--site', 'build/web'));
-const seconds = Number(option('--seconds', 10));
-const clicks = Number(option('--clicks', 200));
+const site = path.resolve(t.option('--site', 'build/web'));
+const seconds = Number(t.option('--seconds', 10));
+const clicks = Number(t.option('--clicks', 200));
 
 const kb = (n) => (n / 1024).toFixed(1) + ' KB';
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];

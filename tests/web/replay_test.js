@@ -8,12 +8,8 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const t = require('./support.js');
 
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 ? process.argv[i + 1] : fallback;
-}
-const site = path.resolve(option('--site', 'build/web'));
-const headless = path.resolve(option('--headless', 'build/plorin-headless'));
+const site = path.resolve(t.option('--site', 'build/web'));
+const headless = path.resolve(t.option('--headless', 'build/plorin-headless'));
 const scriptDir = path.join(__dirname, 'scripts');
 
 // The runner's snaps and files, from a folder of its own.

@@ -7,12 +7,8 @@ const path = require('path');
 const { execFileSync } = require('child_process');
 const t = require('./support.js');
 
-function option(name, fallback) {
-  const i = process.argv.indexOf(name);
-  return i > 0 ? process.argv[i + 1] : fallback;
-}
-const site = path.resolve(option('--site', 'build/web'));
-const out = path.resolve(option('--out', '.'));
+const site = path.resolve(t.option('--site', 'build/web'));
+const out = path.resolve(t.option('--out', '.'));
 
 (async () => {
   fs.mkdirSync(out, { recursive: true });

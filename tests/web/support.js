@@ -10,6 +10,12 @@ const { serve } = require('./server.js');
 
 process.env.PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD = '1';
 
+// The value after --name on the command line, or the fallback.
+function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 ? process.argv[i + 1] : fallback;
+}
+
 function fail(message) {
   throw new Error(message);
 }
@@ -241,5 +247,5 @@ async function runTests(tests) {
 
 module.exports = {
   launch, startServer, openPage, settled, screenPoint, playScript, snapshot, readPng, firstDifference,
-  pageFiles, runTests, fail,
+  pageFiles, runTests, fail, option,
 };

@@ -27,6 +27,7 @@ constexpr double MinFrameMs = 5;
 constexpr double KeyTestIntakeMs = 8;
 
 double Now() { return emscripten_get_now(); }
+uint32_t Ms() { return uint32_t(int64_t(emscripten_get_now())); }
 
 }  // namespace
 
@@ -48,7 +49,7 @@ void WebHost::CloseScreen() {
 
 void WebHost::Poll() {
   Pump(IdleWaitMs, true, true);
-  unseen_ = 0;  // the program reads the buttons now
+  ClickPollSeen(clicks_);  // the program reads the buttons now
 }
 
 // Right after a poll a key test only looks at the buffer, so a key typed while the program
@@ -82,18 +83,18 @@ void WebHost::PointerMoved() {}
 // waits up to maxWaitMs for the next event, the frame due or a held click to be let go.
 void WebHost::Pump(int maxWaitMs, bool holdClicks, bool idle) {
   holdClicks_ = holdClicks;
-  ReleaseHeldButtons();
+  ClickReleaseHeld(clicks_, holdClicks_, Ms());
   bool took = TakeEvents();
   bool presented = PresentIfDue();
   if (!took) {
     int wait = presented ? 0 : maxWaitMs;
     if (open_ && (redraw_ || shownVersion_ != Pc.PictureVersion))
       wait = std::min(wait, std::max(1, int(MinFrameMs - (Now() - lastPresent_) + 0.999)));
-    if (heldUp_) wait = std::min(wait, 1);
+    if (clicks_.heldUp) wait = std::min(wait, 1);
     bool shown = !open_ || (!redraw_ && shownVersion_ == Pc.PictureVersion);
     plorin_wait(wait, idle && wait > 0 && shown ? 1 : 0);
     TakeEvents();
-    ReleaseHeldButtons();
+    ClickReleaseHeld(clicks_, holdClicks_, Ms());
     PresentIfDue();
   }
   lastIntake_ = Now();
@@ -112,7 +113,7 @@ bool WebHost::TakeEvents() {
         break;
       case PageEvent::Button:
         HostMouseMoved(v[0], v[1]);
-        ButtonEvent(v[2], v[3] != 0);
+        ClickButton(clicks_, v[2], v[3] != 0, holdClicks_, Ms());
         break;
       case PageEvent::Key: {
         DomKeyDown k;
@@ -128,41 +129,8 @@ bool WebHost::TakeEvents() {
         break;
       }
       case PageEvent::FocusLost:
-        // Nothing stays held behind the user's back.
-        heldUp_ = unseen_ = 0;
-        HostReleaseAllButtons();
+        ClickForget(clicks_);
         break;
-    }
-  }
-}
-
-// A release that comes before any mouse poll has seen its press is held back until one
-// has, so that the program, which reads the button state, sees every click.
-void WebHost::ButtonEvent(int button, bool down) {
-  if (button < 0 || button > 2) return;
-  uint16_t bit = uint16_t(1u << button);
-  if (down) {
-    if (heldUp_ & bit) HostMouseButton(button, false);  // a second click before the first was seen
-    heldUp_ = uint16_t(heldUp_ & ~bit);
-    HostMouseButton(button, true);
-    unseen_ = uint16_t(unseen_ | bit);
-  } else if (holdClicks_ && (unseen_ & bit)) {
-    heldUp_ = uint16_t(heldUp_ | bit);
-    heldSince_ = Now();
-  } else {
-    HostMouseButton(button, false);
-  }
-}
-
-void WebHost::ReleaseHeldButtons() {
-  if (!heldUp_) return;
-  // Outside mouse polls nobody reads the buttons, and nothing is held for long.
-  bool all = !holdClicks_ || Now() - heldSince_ > 250;
-  for (int b = 0; b < 3; b++) {
-    uint16_t bit = uint16_t(1u << b);
-    if ((heldUp_ & bit) && (all || !(unseen_ & bit))) {
-      heldUp_ = uint16_t(heldUp_ & ~bit);
-      HostMouseButton(b, false);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/held_clicks.h"
 #include "platform/host.h"
 
 // What the page hands over, one event at a time.
@@ -25,8 +26,6 @@ struct WebHost final : Host {
  private:
   void Pump(int maxWaitMs, bool holdClicks, bool idle);
   bool TakeEvents();  // true when there was any
-  void ButtonEvent(int button, bool down);
-  void ReleaseHeldButtons();
   bool PresentIfDue();
   void Present();
 
@@ -36,8 +35,6 @@ struct WebHost final : Host {
   bool redraw_ = true;
   double lastPresent_ = -1e9;
   double lastIntake_ = -1e9;
-  // Clicks: buttons pressed since the last mouse poll, and releases held back for them.
-  bool holdClicks_ = false;
-  uint16_t unseen_ = 0, heldUp_ = 0;
-  double heldSince_ = 0;
+  bool holdClicks_ = false;  // in a mouse poll: releases of unseen presses are held
+  HeldClicks clicks_;
 };
