@@ -81,10 +81,10 @@ function nativePrintout() {
   return pdf;
 }
 
-// A PDF's first page as grey pixels at 72 dots per inch.
+// A PDF's first page as pixels at 144 dots per inch.
 function renderPdf(pdf) {
   const base = pdf.replace(/\.pdf$/, '');
-  execFileSync('pdftoppm', ['-r', '72', '-png', '-singlefile', pdf, base]);
+  execFileSync('pdftoppm', ['-r', '144', '-png', '-singlefile', pdf, base]);
   return t.readPng(fs.readFileSync(base + '.png'));
 }
 
@@ -178,7 +178,7 @@ function pdfPageSize(pdf) {
         }
       }
       console.log(`     printout: ${differ} of ${ink} dark pixels differ from the native PDF's`);
-      expect(ink > 2000, `the printout has ink (${ink} dark pixels)`);
+      expect(ink > 8000, `the printout has ink (${ink} dark pixels)`);
       expect(differ / ink < 0.005, `${differ} of ${ink} dark pixels differ from the native PDF`);
     }],
     ['an uploaded file is retrieved by its name in any case', async () => {
