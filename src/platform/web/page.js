@@ -168,6 +168,12 @@
   Plorin.pixels = () => Array.from(sourceContext.getImageData(0, 0, Width, Height).data);
 
   window.addEventListener('resize', layOut);
+  // A window moved to a display of another pixel ratio gets a picture at that ratio.
+  function watchPixelRatio() {
+    const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => { layOut(); watchPixelRatio(); }, { once: true });
+  }
+  watchPixelRatio();
   layOut();
 
   function toggleFullscreen() {
@@ -367,6 +373,10 @@
     preRun: [],
     onRuntimeInitialized: () => { Plorin.running = true; screen.focus({ preventScroll: true }); },
     print: (text) => { Plorin.output.push(text); console.log(text); },
+    onAbort: (what) => {
+      Plorin.output.push('PLORIN stopped: ' + what);
+      Plorin.ended(-1);
+    },
     printErr: (text) => console.error(text),
   };
 })();

@@ -75,9 +75,17 @@ void WebHost::Tone(int hz, int ms) {
   Delay(ms);
 }
 
-// A page cannot move the system pointer: the emulated one shows where the program put it
-// until the mouse moves again, and then follows the mouse, as every position is absolute.
+// A page cannot move the system pointer (which is hidden over the picture): the emulated one
+// stays where the program put it, and clicks there, until the mouse moves again; from then on
+// it follows the mouse.
 void WebHost::PointerMoved() {}
+
+void WebHost::MouseAt(int x, int y) {
+  if (x == mouseX_ && y == mouseY_) return;  // not moved since the program may have moved it
+  mouseX_ = x;
+  mouseY_ = y;
+  HostMouseMoved(x, y);
+}
 
 // Takes in every waiting event and presents a changed picture. With nothing there, first
 // waits up to maxWaitMs for the next event, the frame due or a held click to be let go.
@@ -109,10 +117,10 @@ bool WebHost::TakeEvents() {
       case PageEvent::None:
         return took;
       case PageEvent::Motion:
-        HostMouseMoved(v[0], v[1]);
+        MouseAt(v[0], v[1]);
         break;
       case PageEvent::Button:
-        HostMouseMoved(v[0], v[1]);
+        MouseAt(v[0], v[1]);
         ClickButton(clicks_, v[2], v[3] != 0, holdClicks_, Ms());
         break;
       case PageEvent::Key: {

@@ -26,6 +26,7 @@ struct WebHost final : Host {
  private:
   void Pump(int maxWaitMs, bool holdClicks, bool idle);
   bool TakeEvents();  // true when there was any
+  void MouseAt(int x, int y);
   bool PresentIfDue();
   void Present();
 
@@ -35,6 +36,7 @@ struct WebHost final : Host {
   bool redraw_ = true;
   double lastPresent_ = -1e9;
   double lastIntake_ = -1e9;
+  int mouseX_ = -1, mouseY_ = -1;  // where the page last saw the mouse, screen pixels
   bool holdClicks_ = false;  // in a mouse poll: releases of unseen presses are held
   HeldClicks clicks_;
 };
