@@ -188,13 +188,14 @@ function pdfPageSize(pdf) {
       const snap = await picture(page);
       expect(snap.at(...middle(5, 5)) !== Blue && snap.at(...middle(6, 1)) === Blue, 'five squares across');
     }],
-    ['the quit question sounds its cue, joined sample for sample, and Exit ends the program', async () => {
+    ['the quit question sounds its cue, joined sample for sample, the audio sleeps after it, and Exit ends the program', async () => {
       const tones = await page.evaluate(() => Plorin.toneLog.length);
       await t.playScript(page, 'key n\n', () => {});
       const log = await page.evaluate(() => Plorin.toneLog);
       const cue = log.slice(tones);
       expect(cue.length === 2 && cue[0][2] === 262 && cue[1][2] === 392, `cue 0: ${JSON.stringify(cue)}`);
       expect(cue[1][0] === cue[0][0] + cue[0][1], 'the second note starts at the first one\'s last sample');
+      await page.waitForFunction(() => Plorin.audio.state === 'suspended', null, { timeout: 3000 });
       await page.keyboard.press('y');
       await page.waitForFunction(() => Plorin.endStatus === 0);
       expect(await page.isVisible('text=PLORIN has ended.'), 'the page says so');
