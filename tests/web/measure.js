@@ -62,6 +62,15 @@ async function cpuShare(page, cdp) {
     await t.settled(page, () => page.mouse.up());
   }
   console.log(`click to frame: median ${median(presses).toFixed(1)} ms, max ${Math.max(...presses).toFixed(1)} ms over ${presses.length} clicks`);
+  // Full redraws of the 21 x 21 diagram (command G): from the key to the frame.
+  await t.playScript(page, 'move 480 100\n', () => {});
+  const redraws = [];
+  for (let i = 0; i < 20; i++) {
+    const before = await page.evaluate(() => { Plorin.inputAt = -1; return Plorin.latencies.length; });
+    await t.settled(page, () => page.keyboard.press('g'));
+    redraws.push(await page.evaluate((n) => Plorin.latencies[n], before));
+  }
+  console.log(`full redraw, key to frame: median ${median(redraws).toFixed(1)} ms, max ${Math.max(...redraws).toFixed(1)} ms over ${redraws.length}`);
   await browser.close();
   server.close();
 })().catch((e) => { console.error(e); process.exit(1); });
