@@ -26,11 +26,25 @@ async function launch() {
   return chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
 }
 
-function startServer(site) {
+// The page's server on 127.0.0.1: on a free port of PLORIN_WEB_PORTS ("FIRST-LAST") when that
+// is set, else on any free port.
+async function startServer(site) {
   if (!fs.existsSync(path.join(site, 'plorin.wasm'))) fail(`no web build in ${site}`);
-  return new Promise((resolve) => {
-    const server = serve(site, 0, (port) => resolve({ server, url: `http://127.0.0.1:${port}/` }));
-  });
+  const range = /^(\d+)-(\d+)$/.exec(process.env.PLORIN_WEB_PORTS || '');
+  const ports = [];
+  if (range) for (let p = Number(range[1]); p <= Number(range[2]); p++) ports.push(p);
+  else ports.push(0);
+  for (const port of ports) {
+    try {
+      return await new Promise((resolve, reject) => {
+        const server = serve(site, port, (p) => resolve({ server, url: `http://127.0.0.1:${p}/` }));
+        server.on('error', reject);
+      });
+    } catch (e) {
+      if (e.code !== 'EADDRINUSE') throw e;
+    }
+  }
+  fail(`no free port in ${process.env.PLORIN_WEB_PORTS}`);
 }
 
 // A page with the program at its first frame, waiting for input.
