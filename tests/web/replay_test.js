@@ -1,5 +1,5 @@
 // The same event scripts through plorin-headless and through the page in headless Chromium:
-// every snap pixel-identical, every file written byte-identical.
+// every snap pixel-identical, every file written byte-identical, the same tones.
 //   node replay_test.js --site build/web --headless build/plorin-headless
 'use strict';
 const fs = require('fs');
@@ -12,11 +12,12 @@ const site = path.resolve(t.option('--site', 'build/web'));
 const headless = path.resolve(t.option('--headless', 'build/plorin-headless'));
 const scriptDir = path.join(__dirname, 'scripts');
 
-// The runner's snaps and files, from a folder of its own.
+// The runner's snaps, files and tones, from a folder of its own.
 function runHeadless(script) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'plorin-replay-'));
+  const soundLog = path.join(os.tmpdir(), path.basename(dir) + '.tones');
   try {
-    execFileSync(headless, [script], { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
+    execFileSync(headless, [script, '--sound-log', soundLog], { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'] });
   } catch (e) {
     t.fail(`plorin-headless ${path.basename(script)} ended with status ${e.status}: ${e.stderr}`);
   }
@@ -27,7 +28,10 @@ function runHeadless(script) {
     else files[name] = bytes;
   }
   fs.rmSync(dir, { recursive: true, force: true });
-  return { snaps, files };
+  // One line per tone: start, hz, ms.
+  const tones = fs.readFileSync(soundLog, 'utf8').split('\n').filter(Boolean).map((l) => l.split(' ').slice(1).join(' '));
+  fs.rmSync(soundLog, { force: true });
+  return { snaps, files, tones };
 }
 
 (async () => {
@@ -55,6 +59,8 @@ function runHeadless(script) {
     const names = Object.keys(files).sort(), expectedNames = Object.keys(expected.files).sort();
     if (names.join() !== expectedNames.join()) t.fail(`files: page ${names}, runner ${expectedNames}`);
     for (const n of names) if (!files[n].equals(expected.files[n])) t.fail(`${n} differs`);
+    const tones = (await page.evaluate(() => Plorin.tones)).map(([hz, ms]) => `${hz} ${ms}`);
+    if (tones.join() !== expected.tones.join()) t.fail(`tones: page ${tones}, runner ${expected.tones}`);
     if (page.errors.length) t.fail(`page errors: ${page.errors.join('; ')}`);
     await context.close();
   }]));

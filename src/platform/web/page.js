@@ -30,6 +30,7 @@
     inputAt: -1,        // when the input that the next present answers came
     latencies: [],      // from an input event to the frame that followed it, ms
     toneLog: [],        // [first sample, samples, hz] of every tone scheduled
+    tones: [],          // [hz, ms] of every tone the program sounded, heard or not
     syncCount: 0,
     printCount: 0,
     skipPrintDialog: false,  // tests print the page themselves
@@ -209,6 +210,7 @@
     }, fromNowS * 1000 + SuspendAfterMs);
   }
   Plorin.tone = function (hz, ms) {
+    Plorin.tones.push([hz, ms]);
     const audio = Plorin.audio;
     if (!audio) return;  // before the first key or click a page may not sound
     if (audio.state !== 'running') audio.resume();
