@@ -101,7 +101,7 @@ function pdfPageSize(pdf) {
   let page;
 
   await t.runTests([
-    ['the title screen comes up on a 4:3 canvas without a system pointer', async () => {
+    ['the title screen comes up on a 4:3 canvas without a system pointer; Alt+Enter is full screen', async () => {
       page = await t.openPage(context, url);
       const snap = await picture(page);
       expect(snap.at(5, 5) === Blue, 'background');
@@ -126,6 +126,12 @@ function pdfPageSize(pdf) {
       await t.settled(page, () => page.mouse.click(x, y, { button: 'middle' }));
       const prevented = await page.evaluate(() => [window.prevented.contextmenu2, window.prevented.mousedown1]);
       expect(prevented[0] && prevented[1], 'context menu and middle-button scrolling suppressed');
+      // Alt+Enter: full screen and back, and the program never sees the key.
+      await t.settled(page, () => page.keyboard.press('Alt+Enter'));
+      await page.waitForFunction(() => document.fullscreenElement !== null);
+      await t.settled(page, () => page.keyboard.press('Alt+Enter'));
+      await page.waitForFunction(() => document.fullscreenElement === null);
+      expect((await picture(page)).at(320, 150) === Brown, 'still the title screen');
     }],
     ['dimensions, fills, a letter and a number by mouse and keys, then saved', async () => {
       await t.playScript(page, FirstSitting, () => {});

@@ -246,7 +246,12 @@
     Plorin.fs = fs;
     listFiles();
   };
-  Plorin.fileError = (error) => console.error('PLORIN files:', error);
+  let storageError = null;
+  Plorin.fileError = (error) => {
+    console.error('PLORIN files:', error);
+    storageError = error;
+    if (Plorin.fs) listFiles();
+  };
   Plorin.filesChanged = function () {
     if (!Plorin.fs) return;
     if (syncing) {
@@ -284,11 +289,12 @@
       a.textContent = name;
       box.appendChild(a);
     }
-    if (names.length === 0) {
-      const none = document.createElement('span');
-      none.className = 'empty';
-      none.textContent = 'none yet';
-      box.appendChild(none);
+    if (names.length === 0 || storageError) {
+      const note = document.createElement('span');
+      note.className = 'empty';
+      note.textContent = storageError ? '(this browser keeps no files for this page: they last until it is closed)'
+                                      : 'none yet';
+      box.appendChild(note);
     }
   }
 
