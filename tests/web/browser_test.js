@@ -113,6 +113,9 @@ function pdfPageSize(pdf) {
       expect(Math.abs(shape.w / shape.h - 4 / 3) < 0.01, `canvas ${shape.w} x ${shape.h}`);
       expect(shape.cw === Math.round(shape.w * shape.dpr), 'canvas at devicePixelRatio');
       expect(shape.cursor === 'none', 'system pointer hidden');
+      const presents = await page.evaluate(() => Plorin.presents);
+      await page.waitForTimeout(300);
+      expect(await page.evaluate(() => Plorin.presents) === presents, 'an unchanged picture is not drawn again');
       // A right and a middle click on the title screen, as a person might: the page keeps
       // the browser's context menu and middle-button scrolling away.
       await page.evaluate(() => {
