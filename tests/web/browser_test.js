@@ -197,6 +197,14 @@ function pdfPageSize(pdf) {
       const snap = await picture(page);
       expect(snap.at(...middle(5, 5)) !== Blue && snap.at(...middle(6, 1)) === Blue, 'five squares across');
     }],
+    ['a file named with accents is retrieved by its name typed with a dead key', async () => {
+      const buffer = fs.readFileSync(path.join(fixtures, 'fifteen_by_fifteen.plo'));
+      await page.setInputFiles('#upload', { name: 'caf\u00e9.plo', mimeType: 'text/plain', buffer });
+      await page.waitForFunction(() => [...document.querySelectorAll('#files a')].some((a) => a.textContent === 'caf\u00e9.plo'));
+      await t.playScript(page, 'key a\ntype caf\nkey U+00E9\ntype .plo\nkey Enter\n', () => {});
+      const snap = await picture(page);
+      expect(snap.at(...middle(15, 15)) !== Blue && snap.at(...middle(16, 1)) === Blue, 'fifteen squares across');
+    }],
     ['the quit question sounds its cue, joined sample for sample, the audio sleeps after it, and Exit ends the program', async () => {
       const tones = await page.evaluate(() => Plorin.toneLog.length);
       await t.playScript(page, 'key n\n', () => {});

@@ -22,8 +22,9 @@ function runHeadless(script) {
     t.fail(`plorin-headless ${path.basename(script)} ended with status ${e.status}: ${e.stderr}`);
   }
   const snaps = {}, files = {};
-  for (const name of fs.readdirSync(dir)) {
-    const bytes = fs.readFileSync(path.join(dir, name));
+  for (const raw of fs.readdirSync(dir, { encoding: 'buffer' })) {
+    const name = raw.toString('latin1');  // code page 437 bytes, as the program made them
+    const bytes = fs.readFileSync(Buffer.concat([Buffer.from(dir + '/'), raw]));
     if (name.endsWith('.png')) snaps[name] = bytes;
     else files[name] = bytes;
   }
@@ -56,6 +57,16 @@ function runHeadless(script) {
     if (seen.length !== Object.keys(expected.snaps).length) t.fail(`snaps: page ${seen}, runner ${Object.keys(expected.snaps)}`);
     await page.waitForFunction(() => Plorin.endStatus !== undefined, null, { timeout: 10000 });
     const files = await t.pageFiles(page);
+    // The page's names are Unicode: the runner's code page 437 names, read through the table.
+    const codePage = await page.evaluate(() => Plorin.codePage);
+    const unicode = (latin1) => [...latin1].map((c) => (c.charCodeAt(0) < 0x80 ? c : codePage[c.charCodeAt(0)])).join('');
+    for (const n of Object.keys(expected.files)) {
+      const u = unicode(n);
+      if (u !== n) {
+        expected.files[u] = expected.files[n];
+        delete expected.files[n];
+      }
+    }
     const names = Object.keys(files).sort(), expectedNames = Object.keys(expected.files).sort();
     if (names.join() !== expectedNames.join()) t.fail(`files: page ${names}, runner ${expectedNames}`);
     for (const n of names) if (!files[n].equals(expected.files[n])) t.fail(`${n} differs`);

@@ -100,10 +100,22 @@ function pageKey(spec) {
 
 // A key of the script on the page. The keypad's digits, as with Num Lock on, go through the
 // DevTools protocol: playwright's own keypad keys are those of Num Lock off.
+// A character outside ASCII (U+XXXX) comes as a layout with dead keys gives it: the dead key,
+// which types nothing, then a key whose value is the composed character.
 async function pressKey(page, spec) {
-  const pad = /^KP([0-9])$/.exec(spec);
-  if (!pad) return page.keyboard.press(pageKey(spec));
+  const pad = /^KP([0-9])$/.exec(spec), typed = /^U\+([0-9A-Fa-f]+)$/.exec(spec);
+  if (!pad && !typed) return page.keyboard.press(pageKey(spec));
   if (!page.cdp) page.cdp = await page.context().newCDPSession(page);
+  if (typed) {
+    const ch = String.fromCodePoint(parseInt(typed[1], 16));
+    const dead = { key: 'Dead', code: 'BracketLeft', windowsVirtualKeyCode: 219 };
+    const composed = { key: ch, code: 'KeyE', windowsVirtualKeyCode: 69 };
+    await page.cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...dead });
+    await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...dead });
+    await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: ch, ...composed });
+    await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...composed });
+    return;
+  }
   const digit = pad[1];
   const event = { code: 'Numpad' + digit, key: digit, windowsVirtualKeyCode: 96 + Number(digit), location: 3 };
   await page.cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: digit, ...event });

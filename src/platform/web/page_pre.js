@@ -1,7 +1,17 @@
 // Before the program starts: the working folder is /plorin, kept in IndexedDB. Every write
 // that a file's close ends, and every rename (a save replaces its file by one), is synced
-// back to IndexedDB.
+// back to IndexedDB. The program's file names are code page 437, as typed: their characters
+// become the Unicode ones the page shows and downloads (instead of being read as UTF-8).
 Module.preRun = (Module.preRun || []).concat([function () {
+  SYSCALLS.getStr = function (ptr) {
+    if (!Plorin.codePage) return UTF8ToString(ptr);
+    var text = '';
+    for (var at = ptr; HEAPU8[at]; at++) {
+      var b = HEAPU8[at];
+      text += b < 0x80 ? String.fromCharCode(b) : Plorin.codePage[b];
+    }
+    return text;
+  };
   FS.mkdir('/plorin');
   FS.mount(IDBFS, {}, '/plorin');
   FS.chdir('/plorin');

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/code_page_437.h"
 #include "platform/pc.h"
 #include "platform/web/dom_keys.h"
 
@@ -15,6 +16,7 @@ void plorin_wait(int ms, int idle);
 void plorin_present(const uint32_t* rgba);
 void plorin_tone(int hz, int ms);
 void plorin_screen(int open);
+void plorin_code_page(const uint32_t* table);
 }
 
 namespace {
@@ -32,7 +34,11 @@ uint32_t Ms() { return uint32_t(int64_t(emscripten_get_now())); }
 }  // namespace
 
 WebHost::WebHost()
-    : rgb_(size_t(ScreenWidth) * ScreenHeight), rgba_(size_t(ScreenWidth) * ScreenHeight) {}
+    : rgb_(size_t(ScreenWidth) * ScreenHeight), rgba_(size_t(ScreenWidth) * ScreenHeight) {
+  uint32_t table[256];
+  for (int c = 0; c < 256; c++) table[c] = uint32_t(Cp437ToUnicode(uint8_t(c)));
+  plorin_code_page(table);
+}
 
 bool WebHost::OpenScreen() {
   open_ = true;
