@@ -84,27 +84,27 @@ const KeyNames = {
 };
 for (let i = 1; i <= 10; i++) KeyNames['F' + i] = 'F' + i;
 
-function pageKey(spec) {
+function pageKey(token) {
   let prefix = '';
   for (;;) {
-    const m = /^(Shift|Ctrl|Alt)\+(.+)$/.exec(spec);
+    const m = /^(Shift|Ctrl|Alt)\+(.+)$/.exec(token);
     if (!m) break;
     prefix += (m[1] === 'Ctrl' ? 'Control' : m[1]) + '+';
-    spec = m[2];
+    token = m[2];
   }
-  if (KeyNames[spec]) return prefix + KeyNames[spec];
+  if (KeyNames[token]) return prefix + KeyNames[token];
   // The runner's Shift+a is a capital A, as a keyboard gives it.
-  if (spec.length === 1) return prefix + (prefix.includes('Shift') ? spec.toUpperCase() : spec);
-  fail(`key ${spec} cannot be typed on the page`);
+  if (token.length === 1) return prefix + (prefix.includes('Shift') ? token.toUpperCase() : token);
+  fail(`key ${token} cannot be typed on the page`);
 }
 
 // A key of the script on the page. The keypad's digits, as with Num Lock on, go through the
 // DevTools protocol: playwright's own keypad keys are those of Num Lock off.
 // A character outside ASCII (U+XXXX) comes as a layout with dead keys gives it: the dead key,
 // which types nothing, then a key whose value is the composed character.
-async function pressKey(page, spec) {
-  const pad = /^KP([0-9])$/.exec(spec), typed = /^U\+([0-9A-Fa-f]+)$/.exec(spec);
-  if (!pad && !typed) return page.keyboard.press(pageKey(spec));
+async function pressKey(page, token) {
+  const pad = /^KP([0-9])$/.exec(token), typed = /^U\+([0-9A-Fa-f]+)$/.exec(token);
+  if (!pad && !typed) return page.keyboard.press(pageKey(token));
   if (!page.cdp) page.cdp = await page.context().newCDPSession(page);
   if (typed) {
     const ch = String.fromCodePoint(parseInt(typed[1], 16));
