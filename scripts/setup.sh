@@ -20,7 +20,11 @@ packages=(
   desktop-file-utils appstream libxml2-utils  # checking the desktop entry, metainfo, MIME package
   shared-mime-info xdg-utils libglib2.0-bin   # the puzzle file's MIME type (xdg-mime through gio)
   groff man-db                                # checking and showing the manual pages
+  emscripten nodejs                           # the web build (em++; its linker runs on node)
+  chromium                                    # the web build tested in a real browser
 )
+# npm comes with nodejs from some sources and as a package of its own on Debian.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -31,4 +35,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -q
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The browser tests' own packages, pinned in tests/web/package-lock.json. They drive Debian's
+# chromium; playwright never downloads a browser.
+web_tests="$(cd "$(dirname "$0")/../tests/web" && pwd)"
+pinned=$(node -p "require('$web_tests/package-lock.json').packages['node_modules/playwright-core'].version")
+installed=$(node -p "try { require('$web_tests/node_modules/playwright-core/package.json').version } catch (e) { '' }")
+if [ "$pinned" != "$installed" ]; then
+  echo "Installing the browser tests' packages (npm ci)"
+  (cd "$web_tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi

@@ -1,7 +1,5 @@
 #include "platform/printer_render.h"
 
-#include "platform/code_page_437.h"
-
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -9,86 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
-#include <fstream>
-
-PaperSize SystemPaperSize() {
-  std::ifstream file("/etc/papersize");
-  std::string word;
-  while (file >> word) {
-    if (word[0] == '#') {
-      std::getline(file, word);
-      continue;
-    }
-    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
-    return word == "letter" ? PaperSize::Letter : PaperSize::A4;
-  }
-  return PaperSize::A4;
-}
-
-// Page geometry in PDF points (1/72 inch).
-namespace {
-constexpr double ColumnWidth = 72.0 / 12;  // 12 characters per inch
-constexpr double LinePitch = 72.0 / 6;     // 6 lines per inch
-constexpr double TopMargin = 36, BottomMargin = 36, MinSideMargin = 18;
-// Glyphs are stretched a little beyond the line pitch so that bars and shades of one line
-// meet those of the next without a gap.
-constexpr double VerticalOverlap = 0.04;
-// Superscript and subscript characters: smaller, in the same column width.
-constexpr double ScriptScaleX = 0.75, ScriptScaleY = 0.62;
-
-constexpr uint8_t Esc = 27, Cr = 13, Lf = 10, Ff = 12;
-}  // namespace
-
-static double PageWidth(PaperSize paper) { return paper == PaperSize::Letter ? 612 : 595.276; }
-static double PageHeight(PaperSize paper) { return paper == PaperSize::Letter ? 792 : 841.89; }
-
-int PrintedLinesPerPage(PaperSize paper) {
-  return int((PageHeight(paper) - TopMargin - BottomMargin) / LinePitch);
-}
-
-std::vector<PrintedChar> LayOutPrinterBytes(const std::string& bytes, int linesPerPage) {
-  std::vector<PrintedChar> printed;
-  int page = 0, line = 0, column = 0;
-  uint8_t script = 0;
-  auto nextLine = [&] {
-    column = 0;
-    if (++line >= linesPerPage) {
-      line = 0;
-      ++page;
-    }
-  };
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    uint8_t byte = uint8_t(bytes[i]);
-    if (byte == Esc) {
-      if (i + 1 >= bytes.size()) break;
-      uint8_t command = uint8_t(bytes[++i]);
-      if (command == 'S') {  // ESC S n: superscript for n = 0, subscript for n = 1
-        if (i + 1 >= bytes.size()) break;
-        uint8_t n = uint8_t(bytes[++i]);
-        script = (n == 0 || n == '0') ? 1 : 2;
-      } else if (command == 'T' || command == '@') {
-        script = 0;
-      }
-      continue;  // other sequences of one command byte are skipped
-    }
-    if (byte == Cr) {
-      column = 0;
-    } else if (byte == Lf) {
-      nextLine();
-    } else if (byte == Ff) {
-      column = 0;
-      line = 0;
-      ++page;
-    } else if (byte >= 0x20) {
-      printed.push_back({page, line, column, byte, script});
-      ++column;
-    }
-  }
-  return printed;
-}
 
 // The printer's font, loaded once from its file and kept for the rest of the run.
 namespace {
@@ -170,29 +89,6 @@ static std::string LoadPrinterFont() {
   return "";
 }
 
-namespace {
-// Where the text goes on the page, in points.
-struct PageLayout {
-  double scale;    // 1, or less when the text is wider than the page allows
-  double left;     // x of column 0
-  double emX, emY; // the font's em in points across and down
-  double baselineOffset;  // from the top of a line to its baseline
-};
-}  // namespace
-
-static PageLayout LayOutPage(PaperSize paper, int columns) {
-  PageLayout page;
-  double width = columns * ColumnWidth;
-  double room = PageWidth(paper) - 2 * MinSideMargin;
-  page.scale = width > room ? room / width : 1.0;
-  page.left = (PageWidth(paper) - width * page.scale) / 2;
-  page.emX = ColumnWidth * page.scale * Font.unitsPerEm / Font.advance;
-  double cellHeight = LinePitch * page.scale * (1 + VerticalOverlap);
-  page.emY = cellHeight * Font.unitsPerEm / (Font.cellTop - Font.cellBottom);
-  page.baselineOffset = Font.cellTop * page.emY / Font.unitsPerEm - LinePitch * page.scale * VerticalOverlap / 2;
-  return page;
-}
-
 static void ShowGlyphs(cairo_t* cr, std::vector<cairo_glyph_t>& glyphs, double emX, double emY) {
   if (glyphs.empty()) return;
   cairo_matrix_t matrix;
@@ -202,29 +98,26 @@ static void ShowGlyphs(cairo_t* cr, std::vector<cairo_glyph_t>& glyphs, double e
   glyphs.clear();
 }
 
-static void DrawPage(cairo_t* cr, const PageLayout& page, const std::vector<PrintedChar>& printed, int pageNumber,
-                     double top) {
+// One page's glyphs: the normal ones in one run, then the small ones in another.
+static void DrawPage(cairo_t* cr, const PrintoutLayout& layout, int pageNumber) {
   std::vector<cairo_glyph_t> normal, small;
-  double columnWidth = ColumnWidth * page.scale, linePitch = LinePitch * page.scale;
-  // A raised character keeps its top at the capitals' height; a lowered one sits on the line.
-  double raise = Font.capHeight * page.emY / Font.unitsPerEm * (1 - ScriptScaleY);
-  for (const PrintedChar& ch : printed) {
-    if (ch.page != pageNumber) continue;
-    uint32_t code = Cp437ToUnicode(ch.byte);
-    if (code == ' ' || code == 0xA0) continue;
-    unsigned long index = FT_Get_Char_Index(Font.face, code);
+  double emX = 0, emY = 0, smallEmX = 0, smallEmY = 0;
+  for (const PlacedGlyph& g : layout.glyphs) {
+    if (g.page != pageNumber) continue;
+    unsigned long index = FT_Get_Char_Index(Font.face, g.code);
     if (index == 0) continue;
-    double x = page.left + ch.column * columnWidth;
-    double baseline = top + ch.line * linePitch + page.baselineOffset;
-    if (ch.script == 0) {
-      normal.push_back({index, x, baseline});
+    if (g.small) {
+      small.push_back({index, g.x, g.y});
+      smallEmX = g.emX;
+      smallEmY = g.emY;
     } else {
-      x += columnWidth * (1 - ScriptScaleX) / 2;
-      small.push_back({index, x, ch.script == 1 ? baseline - raise : baseline});
+      normal.push_back({index, g.x, g.y});
+      emX = g.emX;
+      emY = g.emY;
     }
   }
-  ShowGlyphs(cr, normal, page.emX, page.emY);
-  ShowGlyphs(cr, small, page.emX * ScriptScaleX, page.emY * ScriptScaleY);
+  ShowGlyphs(cr, normal, emX, emY);
+  ShowGlyphs(cr, small, smallEmX, smallEmY);
 }
 
 static cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
@@ -237,16 +130,11 @@ RenderedPdf RenderPrintoutPdf(const std::string& bytes, PaperSize paper) {
   result.error = LoadPrinterFont();
   if (!result.error.empty()) return result;
 
-  std::vector<PrintedChar> printed = LayOutPrinterBytes(bytes, PrintedLinesPerPage(paper));
-  int pages = 1, columns = 1;
-  for (const PrintedChar& ch : printed) {
-    pages = std::max(pages, ch.page + 1);
-    columns = std::max(columns, ch.column + 1);
-  }
-  PageLayout page = LayOutPage(paper, columns);
+  PrinterFontMetrics metrics{Font.unitsPerEm, Font.advance, Font.cellTop, Font.cellBottom, Font.capHeight};
+  PrintoutLayout layout = LayOutPrintout(bytes, paper, metrics);
 
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(AppendToString, &result.pdf, PageWidth(paper), PageHeight(paper));
+      cairo_pdf_surface_create_for_stream(AppendToString, &result.pdf, layout.width, layout.height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Diagramless puzzle");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "PLORIN");
   cairo_t* cr = cairo_create(surface);
@@ -257,8 +145,8 @@ RenderedPdf RenderPrintoutPdf(const std::string& bytes, PaperSize paper) {
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
   cairo_set_source_rgb(cr, 0, 0, 0);
-  for (int number = 0; number < pages; ++number) {
-    DrawPage(cr, page, printed, number, TopMargin);
+  for (int number = 0; number < layout.pages; ++number) {
+    DrawPage(cr, layout, number);
     cairo_show_page(cr);
   }
   cairo_status_t status = cairo_status(cr);
