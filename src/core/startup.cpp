@@ -1,11 +1,14 @@
 #include "core/startup.h"
 
+#include <cstdio>
+
 #include "core/main_loop.h"
 #include "devices/mouse_keyboard.h"
 #include "devices/sound_cues.h"
 #include "dialogs/title_screen.h"
 #include "platform/console.h"
 #include "platform/graphics_library.h"
+#include "platform/host.h"
 #include "platform/printer_port.h"
 #include "puzzle/puzzle_grid.h"
 #include "screen/diagram_view.h"
@@ -63,4 +66,17 @@ int PlorinProgram() {
   setpalette(PromptPaletteEntry, White);
   closegraph();
   return 0;
+}
+
+int RunPlorinOn(Host& host) {
+  TheHost = &host;
+  int status;
+  try {
+    status = PlorinProgram();
+  } catch (const ProgramHalt& halt) {
+    status = halt.status;
+  }
+  std::fflush(stdout);
+  TheHost = nullptr;
+  return status;
 }

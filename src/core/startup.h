@@ -9,3 +9,8 @@ extern std::string StartupPuzzleName;
 
 // Runs the whole program on the current host; gives the exit status.
 int PlorinProgram();
+
+struct Host;
+// Runs the whole program on host, made the current host for the run; gives the exit status,
+// also that of a halt from anywhere.
+int RunPlorinOn(Host& host);

@@ -20,7 +20,7 @@ struct CommandLineSpec {
 };
 
 struct CommandLineItem {
-  std::string name;   // the option's name as in the spec
+  std::string name;   // the option's name as the program knows it
   std::string value;  // its value, "" for an option without one
 };
 

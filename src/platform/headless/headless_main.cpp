@@ -71,14 +71,5 @@ int main(int argc, char** argv) {
                  options.soundLog.c_str(), host.soundLogError.c_str());
     return 2;
   }
-  TheHost = &host;
-  int status;
-  try {
-    status = PlorinProgram();
-  } catch (const ProgramHalt& halt) {
-    status = halt.status;
-  }
-  TheHost = nullptr;
-  std::fflush(stdout);
-  return status;
+  return RunPlorinOn(host);
 }

@@ -13,14 +13,7 @@ int main() {
   int status;
   {
     WebHost host;
-    TheHost = &host;
-    try {
-      status = PlorinProgram();
-    } catch (const ProgramHalt& h) {
-      status = h.status;
-    }
-    std::fflush(stdout);
-    TheHost = nullptr;
+    status = RunPlorinOn(host);
   }
   plorin_ended(status);
   return status;

@@ -34,17 +34,6 @@ int main(int argc, char** argv) {
   }
   StartupPuzzleName = line.operands.empty() ? "" : line.operands[0];
   ResetPc();
-  int status;
-  {
-    WindowHost host;
-    TheHost = &host;
-    try {
-      status = PlorinProgram();
-    } catch (const ProgramHalt& h) {
-      status = h.status;
-    }
-    std::fflush(stdout);
-    TheHost = nullptr;
-  }
-  return status;
+  WindowHost host;
+  return RunPlorinOn(host);
 }
