@@ -60,12 +60,16 @@ async function openPage(context, url, { printDialog = false } = {}) {
 }
 
 // Does something to the page, then waits until the program has taken it in and waits for
-// input again with its picture shown (or has ended).
+// input again with its picture shown (or has ended): in a blocking key read, or in a poll once
+// a wait since the action has passed with nothing come, so that the pass that took the action
+// in and the next one have run to their ends, as they have when the runner takes a step.
 async function settled(page, action) {
-  const before = await page.evaluate(() => Plorin.idleCount);
+  const before = await page.evaluate(() => [Plorin.idleCount, Plorin.quietWaits]);
   await action();
   await page.waitForFunction(
-    (n) => Plorin.endStatus !== undefined || (Plorin.events.length === 0 && Plorin.idle && Plorin.idleCount > n),
+    ([n, quiet]) => Plorin.endStatus !== undefined ||
+      (Plorin.events.length === 0 && Plorin.idle && Plorin.idleCount > n &&
+       (Plorin.waiting === 2 || Plorin.quietWaits > quiet)),
     before, { timeout: 20000, polling: 2 });
 }
 

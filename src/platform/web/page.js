@@ -25,6 +25,8 @@
     running: false,
     idle: false,
     idleCount: 0,
+    waiting: 0,
+    quietWaits: 0,
     presents: 0,
     firstFrameMs: -1,
     inputAt: -1,        // when the input that the next present answers came
@@ -189,11 +191,19 @@
 
   // --- Waits: the host reports them, the tests settle on them. ---
 
-  Plorin.waitStarted = function (idle) {
-    Plorin.idle = idle;
-    if (idle) Plorin.idleCount++;
+  // idle: the program waits for input with its picture shown; waiting says where (1 a mouse
+  // poll, 2 a blocking key read, 3 a test for a waiting key); quietWaits counts the waits for
+  // input that ended with nothing come.
+  Plorin.waitStarted = function (waiting) {
+    Plorin.idle = waiting !== 0;
+    Plorin.waiting = waiting;
+    if (Plorin.idle) Plorin.idleCount++;
   };
-  Plorin.waitEnded = function () { Plorin.idle = false; };
+  Plorin.waitEnded = function (timedOut) {
+    if (Plorin.idle && timedOut) Plorin.quietWaits++;
+    Plorin.idle = false;
+    Plorin.waiting = 0;
+  };
 
   // --- Sound: the speaker's square wave, each tone joined sample-exactly to the one before. ---
 

@@ -15,23 +15,24 @@ mergeInto(LibraryManager.library, {
     return e.kind;
   },
 
-  // Waits until the next input event or ms milliseconds, whichever comes first. idle: the
-  // program has nothing to do but wait for input.
+  // Waits until the next input event or ms milliseconds, whichever comes first. waiting: how
+  // the program waits for input with its picture shown (0: it does not; 1 in a mouse poll, 2 in
+  // a blocking key read, 3 in a test for a waiting key).
   plorin_wait__deps: ['$Asyncify'],
-  plorin_wait: function (ms, idle) {
+  plorin_wait: function (ms, waiting) {
     Asyncify.handleSleep(function (wakeUp) {
       if (Plorin.events.length) return wakeUp();
-      Plorin.waitStarted(!!idle);
+      Plorin.waitStarted(waiting);
       var done = false;
-      var finish = function () {
+      var finish = function (timedOut) {
         if (done) return;
         done = true;
         clearTimeout(timer);
         Plorin.waker = null;
-        Plorin.waitEnded();
+        Plorin.waitEnded(timedOut === true);
         wakeUp();
       };
-      var timer = setTimeout(finish, ms);
+      var timer = setTimeout(function () { finish(true); }, ms);
       Plorin.waker = finish;
     });
   },

@@ -12,7 +12,7 @@
 // The page's side (page_library.js).
 extern "C" {
 int plorin_next_event(int* values, char* code, int codeSize, char* key, int keySize);
-void plorin_wait(int ms, int idle);
+void plorin_wait(int ms, int waiting);
 void plorin_present(const uint32_t* rgba);
 void plorin_tone(int hz, int ms);
 void plorin_screen(int open);
@@ -49,25 +49,25 @@ void WebHost::CloseScreen() {
 }
 
 void WebHost::Poll() {
-  Pump(IdleWaitMs, true, true);
+  Pump(IdleWaitMs, true, Waiting::MousePoll);
   ClickPollSeen(clicks_);  // the program reads the buttons now
 }
 
 // Right after a poll a key test only looks at the buffer, so a key typed while the program
 // idles lands in a poll and is read by the main loop's first test, never dropped.
 void WebHost::KeyTest() {
-  if (Now() - lastIntake_ >= KeyTestIntakeMs) Pump(IdleWaitMs, true, true);
+  if (Now() - lastIntake_ >= KeyTestIntakeMs) Pump(IdleWaitMs, true, Waiting::KeyTest);
 }
 
 void WebHost::WaitForKey() {
-  while (Pc.Keys.empty()) Pump(IdleWaitMs * 10, false, true);
+  while (Pc.Keys.empty()) Pump(IdleWaitMs * 10, false, Waiting::KeyRead);
 }
 
 void WebHost::Delay(int ms) {
   double end = Now() + ms;
-  Pump(0, false, false);
+  Pump(0, false, Waiting::Busy);
   for (double left = end - Now(); left > 0; left = end - Now())
-    Pump(int(std::min(left + 0.999, 1e6)), false, false);
+    Pump(int(std::min(left + 0.999, 1e6)), false, Waiting::Busy);
 }
 
 void WebHost::Tone(int hz, int ms) {
@@ -90,7 +90,7 @@ void WebHost::MouseAt(int x, int y) {
 
 // Takes in every waiting event and presents a changed picture. With nothing there, first
 // waits up to maxWaitMs for the next event, the frame due or a held click to be let go.
-void WebHost::Pump(int maxWaitMs, bool holdClicks, bool idle) {
+void WebHost::Pump(int maxWaitMs, bool holdClicks, Waiting waiting) {
   holdClicks_ = holdClicks;
   ClickReleaseHeld(clicks_, holdClicks_, Ms());
   bool took = TakeEvents();
@@ -103,7 +103,7 @@ void WebHost::Pump(int maxWaitMs, bool holdClicks, bool idle) {
     // A lone press held back for the mouse driver's chord window goes out when it is due.
     if (holdClicks && MouseDriverDueMs() >= 0) wait = std::min(wait, int(MouseDriverDueMs()));
     bool shown = !open_ || (!redraw_ && shownVersion_ == Pc.PictureVersion);
-    plorin_wait(wait, idle && wait > 0 && shown ? 1 : 0);
+    plorin_wait(wait, wait > 0 && shown ? int(waiting) : 0);
     TakeEvents();
     ClickReleaseHeld(clicks_, holdClicks_, Ms());
     PresentIfDue();

@@ -24,7 +24,10 @@ struct WebHost final : Host {
   void Delay(int ms) override;
 
  private:
-  void Pump(int maxWaitMs, bool holdClicks, bool idle);
+  // How the program waits, for the page: not for input (a delay), in a mouse poll, in a
+  // blocking key read, in a test for a waiting key.
+  enum class Waiting { Busy = 0, MousePoll = 1, KeyRead = 2, KeyTest = 3 };
+  void Pump(int maxWaitMs, bool holdClicks, Waiting waiting);
   bool TakeEvents();  // true when there was any
   void MouseAt(int x, int y);
   bool PresentIfDue();
