@@ -469,19 +469,26 @@ class WindowOnDesktop : public WindowUnderXvfb {
         << ReadFile(dir_ + "/openbox.err");
   }
 
-  // The window's place once the window manager has framed it and it stays put.
+  // The window's place once the window manager has framed it, it stays put and the
+  // program shows its picture there (the program fits the window before it draws).
   void Settle() {
     Box last{-1, -1, -1, -1};
     int still = 0;
-    Until(15, [&] {
+    Until(30, [&] {
       bool framed = Output("xprop -id " + std::to_string(window_) + " _NET_FRAME_EXTENTS")
                         .find(" = ") != std::string::npos;
       Box now = WindowBox(FrameOf(window_));
       bool same = now.x == last.x && now.y == last.y && now.w == last.w && now.h == last.h;
       last = now;
       still = framed && same ? still + 1 : 0;
-      return still >= 3;
+      if (still < 3) return false;
+      Measure();
+      return At(Shot(), 2, 2) == Rgb::Blue;
     });
+    Measure();
+  }
+
+  void Measure() {
     Box client = WindowBox(window_);
     wx_ = client.x, wy_ = client.y, ww_ = client.w, wh_ = client.h;
     dw_ = std::min(ww_, wh_ * 4 / 3);

@@ -32,6 +32,8 @@ struct Xlib {
   char* (*displayString)(Display*);
   XErrorHandler (*setErrorHandler)(XErrorHandler);
   int (*sync)(Display*, Bool);
+  Status (*attributes)(Display*, Window, XWindowAttributes*);
+  Bool (*translate)(Display*, Window, Window, int, int, int*, int*, Window*);
 
   Xlib() {
     void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
@@ -43,7 +45,8 @@ struct Xlib {
     ok = get(internAtom, "XInternAtom") && get(getProperty, "XGetWindowProperty") &&
          get(free, "XFree") && get(sendEvent, "XSendEvent") && get(flush, "XFlush") &&
          get(queryExtension, "XQueryExtension") && get(displayString, "XDisplayString") &&
-         get(setErrorHandler, "XSetErrorHandler") && get(sync, "XSync");
+         get(setErrorHandler, "XSetErrorHandler") && get(sync, "XSync") &&
+         get(attributes, "XGetWindowAttributes") && get(translate, "XTranslateCoordinates");
   }
 };
 
@@ -195,4 +198,24 @@ DesktopFrame AskDesktop(SDL_Window* window, int waitMs) {
   f.windowManager = true;
 #endif
   return f;
+}
+
+bool ShownPlace(SDL_Window* window, SDL_Rect* inside) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  Display* d;
+  Window w;
+  if (X11Window(window, &d, &w)) {
+    XWindowAttributes a;
+    Window child;
+    if (!X().attributes(d, w, &a) || a.map_state != IsViewable) return false;
+    if (!X().translate(d, w, a.root, 0, 0, &inside->x, &inside->y, &child)) return false;
+    inside->w = a.width;
+    inside->h = a.height;
+    return true;
+  }
+#endif
+  if (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return false;
+  SDL_GetWindowPosition(window, &inside->x, &inside->y);
+  SDL_GetWindowSize(window, &inside->w, &inside->h);
+  return true;
 }

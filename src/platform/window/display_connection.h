@@ -21,3 +21,8 @@ struct DesktopFrame {
 // get, waiting up to waitMs for the answer.
 DesktopFrame AskDesktop(SDL_Window* window, int waitMs);
 
+// Where the window is shown, as the display has it now: the place and size of its
+// inside in screen coordinates. False while the window manager has not shown the window
+// yet. SDL's own record of the place follows the window manager's moves only once their
+// events are taken in; elsewhere than on X it is all there is.
+bool ShownPlace(SDL_Window* window, SDL_Rect* inside);

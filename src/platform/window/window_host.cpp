@@ -25,7 +25,8 @@ constexpr int IdleWaitMs = 1000;
 // The audio device closes when no tone has played for this long; notes of a cue follow
 // each other far sooner.
 constexpr uint32_t SpeakerIdleMs = 1500;
-// After the first window is shown, its frame is waited for this long to fit it again.
+// Once the window manager shows the first window, the frame's sizes are waited for this
+// long to fit it again.
 constexpr uint32_t FrameWaitMs = 3000;
 // Least time between two presents, so a stream of pointer motion costs a bounded rate.
 constexpr uint32_t MinFrameMs = 5;
@@ -244,8 +245,13 @@ bool WindowHost::OpenScreen() {
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
   PlaceFirstWindow();
+  seenShown_ = false;
   SDL_ShowWindow(window_);
   shownAt_ = SDL_GetTicks();
+  // The window manager has framed the window by now where it frames windows at all; the
+  // events that tell the frame are taken in, so the window is fitted before it shows a picture.
+  SDL_PumpEvents();
+  FitWhenFramed();
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -282,25 +288,35 @@ void WindowHost::PlaceFirstWindow() {
   fitPending_ = frame_.windowManager;
 }
 
-// Once the window manager has framed the window, its frame is known for certain: fit the
-// window again if that frame differs from the one it was placed for, unless the user has
-// changed the window meanwhile.
+// Once the window manager shows the window, its frame is known for certain: fit the window
+// again if that frame differs from the one it was placed for, unless the window has been
+// changed meanwhile. What is measured is the display's own view of the window, since SDL's
+// record of its place lags behind while the window manager's events are on their way; the
+// frame is SDL's, which is what SDL allows for when it moves the window.
 void WindowHost::FitWhenFramed() {
   if (!fitPending_ || !window_) return;
+  SDL_Rect now;
+  if (!ShownPlace(window_, &now)) return;  // not shown yet: the window manager is at work
+  if (!seenShown_) {
+    seenShown_ = true;
+    seenShownAt_ = SDL_GetTicks();
+  }
+  uint32_t flags = SDL_GetWindowFlags(window_);
+  if (now.w != placedW_ || now.h != placedH_ ||
+      (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))) {
+    fitPending_ = false;  // the user or the window manager chose another size
+    return;
+  }
   int top = 0, left = 0, bottom = 0, right = 0;
   bool framed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
                 top + left + bottom + right > 0;
   if (!framed) {
-    if (Since(shownAt_) > FrameWaitMs) fitPending_ = false;
+    // The frame's sizes come with the window manager's events; one that has shown the
+    // window this long without telling them gives it no frame it would tell of.
+    if (Since(seenShownAt_) > FrameWaitMs) fitPending_ = false;
     return;
   }
   fitPending_ = false;
-  int w, h;
-  SDL_GetWindowSize(window_, &w, &h);
-  uint32_t flags = SDL_GetWindowFlags(window_);
-  if (w != placedW_ || h != placedH_ ||
-      (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)))
-    return;
   DesktopFrame framedBy = frame_;
   framedBy.frameKnown = true;
   framedBy.left = left, framedBy.right = right, framedBy.top = top, framedBy.bottom = bottom;
@@ -308,11 +324,11 @@ void WindowHost::FitWhenFramed() {
   SDL_Rect area;
   if (SDL_GetDisplayUsableBounds(display, &area) != 0) return;
   SDL_Rect place = FirstWindowPlace(area, framedBy);
-  int x, y;
-  SDL_GetWindowPosition(window_, &x, &y);
-  if (place.w == w && place.h == h && place.x == x && place.y == y) return;
+  if (SDL_RectEquals(&place, &now)) return;
   SDL_SetWindowSize(window_, place.w, place.h);
   SDL_SetWindowPosition(window_, place.x, place.y);
+  UpdateGeometry();
+  redraw_ = true;  // the whole picture at the new size
   mustPump_ = true;
 }
 
@@ -343,8 +359,14 @@ bool WindowHost::MousePresent() { return true; }
 // Busy: something is due soon or the user is at work; otherwise a poll may sleep until
 // the window system has something.
 bool WindowHost::Busy() const {
-  return down_ || heldUp_ || unseen_ || PairBusy(pairing_) || fitPending_ ||
+  return down_ || heldUp_ || unseen_ || PairBusy(pairing_) || FitSoon() ||
          Since(lastInput_) < BusyAfterInputMs || speaker_.id != 0;
+}
+
+// The fit of the first window is due soon: the window manager is about to show and frame
+// it. One that takes longer wakes the program with its events all the same.
+bool WindowHost::FitSoon() const {
+  return fitPending_ && Since(seenShown_ ? seenShownAt_ : shownAt_) < FrameWaitMs;
 }
 
 int WindowHost::WaitMs() const { return Busy() ? BusyWaitMs : IdleWaitMs; }
@@ -433,7 +455,6 @@ void WindowHost::SetRelative(bool on) {
 void WindowHost::Pump(int maxWaitMs, bool holdClicks) {
   holdClicks_ = holdClicks;
   ReleaseHeldButtons();
-  FitWhenFramed();
   SpeakerIdle();
   int wait = PresentIfDue() ? 0 : maxWaitMs;
   uint32_t now = SDL_GetTicks();
@@ -450,6 +471,7 @@ void WindowHost::Pump(int maxWaitMs, bool holdClicks) {
     HandleEvent(e);
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(e);
   }
+  FitWhenFramed();
   SettleKeys();
   PresentIfDue();
   lastIntake_ = SDL_GetTicks();

@@ -69,6 +69,7 @@ struct WindowHost final : Host {
   void UpdateGeometry();
   void PlaceFirstWindow();
   void FitWhenFramed();
+  bool FitSoon() const;
   void ToggleFullscreen();
   bool SpeakerReady();
   void SpeakerIdle();
@@ -103,6 +104,8 @@ struct WindowHost final : Host {
   // The first window is fitted again once the window manager has framed it.
   bool fitPending_ = false;
   uint32_t shownAt_ = 0;
+  bool seenShown_ = false;  // the window manager has shown the window, since seenShownAt_
+  uint32_t seenShownAt_ = 0;
   int placedW_ = 0, placedH_ = 0;
   DesktopFrame frame_;
   // Where the system pointer cannot be moved (Wayland), the emulated pointer leads and
