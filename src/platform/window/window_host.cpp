@@ -359,7 +359,7 @@ bool WindowHost::MousePresent() { return true; }
 // Busy: something is due soon or the user is at work; otherwise a poll may sleep until
 // the window system has something.
 bool WindowHost::Busy() const {
-  return down_ || heldUp_ || unseen_ || PairBusy(pairing_) || FitSoon() ||
+  return down_ || clicks_.heldUp || clicks_.unseen || PairBusy(pairing_) || FitSoon() ||
          Since(lastInput_) < BusyAfterInputMs || speaker_.id != 0;
 }
 
@@ -373,7 +373,7 @@ int WindowHost::WaitMs() const { return Busy() ? BusyWaitMs : IdleWaitMs; }
 
 void WindowHost::Poll() {
   Pump(WaitMs(), true);
-  unseen_ = 0;  // the program reads the buttons now
+  ClickPollSeen(clicks_);  // the program reads the buttons now
 }
 
 // The main loop tests for a key twice a pass and drops what the second test finds. Right
@@ -454,7 +454,7 @@ void WindowHost::SetRelative(bool on) {
 // poll costs one pass of the window system's queue.
 void WindowHost::Pump(int maxWaitMs, bool holdClicks) {
   holdClicks_ = holdClicks;
-  ReleaseHeldButtons();
+  ClickReleaseHeld(clicks_, holdClicks_, SDL_GetTicks());
   SpeakerIdle();
   int wait = PresentIfDue() ? 0 : maxWaitMs;
   uint32_t now = SDL_GetTicks();
@@ -462,7 +462,7 @@ void WindowHost::Pump(int maxWaitMs, bool holdClicks) {
     wait = std::min(wait, std::max(0, int(int32_t(PairDeadline(pairing_) - now))));
   if (window_ && (redraw_ || shownVersion_ != Pc.PictureVersion))
     wait = std::min(wait, std::max(1, int(MinFrameMs) - int(now - lastPresent_)));
-  if (heldUp_) wait = std::min(wait, 1);
+  if (clicks_.heldUp) wait = std::min(wait, 1);
   if (speaker_.id != 0)
     wait = std::min(wait, std::max(1, int(int32_t(toneEnd_ + SpeakerIdleMs - now))));
   if (holdClicks && MouseDriverDueMs() >= 0) wait = std::min(wait, int(MouseDriverDueMs()));
@@ -511,11 +511,8 @@ void WindowHost::ButtonEvent(int button, bool down) {
   uint16_t bit = uint16_t(1u << button);
   if (down) {
     sinceFocus_ = uint16_t(sinceFocus_ & ~bit);
-    if (heldUp_ & bit) HostMouseButton(button, false);  // a second click before the first was seen
-    heldUp_ = uint16_t(heldUp_ & ~bit);
-    HostMouseButton(button, true);
     down_ = uint16_t(down_ | bit);
-    unseen_ = uint16_t(unseen_ | bit);
+    ClickButton(clicks_, button, true, holdClicks_, SDL_GetTicks());
     return;
   }
   if ((sinceFocus_ & bit) && !(down_ & bit)) {
@@ -525,25 +522,7 @@ void WindowHost::ButtonEvent(int button, bool down) {
     ButtonEvent(button, true);
   }
   down_ = uint16_t(down_ & ~bit);
-  if (holdClicks_ && (unseen_ & bit)) {
-    heldUp_ = uint16_t(heldUp_ | bit);
-    heldSince_ = SDL_GetTicks();
-  } else {
-    HostMouseButton(button, false);
-  }
-}
-
-void WindowHost::ReleaseHeldButtons() {
-  if (!heldUp_) return;
-  // Outside mouse polls nobody reads the buttons, and nothing is held for long.
-  bool all = !holdClicks_ || Since(heldSince_) > 250;
-  for (int b = 0; b < 3; b++) {
-    uint16_t bit = uint16_t(1u << b);
-    if ((heldUp_ & bit) && (all || !(unseen_ & bit))) {
-      heldUp_ = uint16_t(heldUp_ & ~bit);
-      HostMouseButton(b, false);
-    }
-  }
+  ClickButton(clicks_, button, false, holdClicks_, SDL_GetTicks());
 }
 
 void WindowHost::SettleKeys() {
@@ -633,9 +612,9 @@ void WindowHost::HandleWindowEvent(const SDL_WindowEvent& w) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Nothing stays held behind the user's back.
-      heldUp_ = unseen_ = down_ = 0;
+      down_ = 0;
       sinceFocus_ = 0;
-      HostReleaseAllButtons();
+      ClickForget(clicks_);
       PairReset(pairing_);
       SetRelative(false);
       break;

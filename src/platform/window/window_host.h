@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/held_clicks.h"
 #include "platform/host.h"
 #include "platform/window/display_connection.h"
 #include "platform/window/audio.h"
@@ -55,7 +56,6 @@ struct WindowHost final : Host {
   void Pump(int maxWaitMs, bool holdClicks);
   bool NextEvent(SDL_Event* e, int waitMs);
   void ButtonEvent(int button, bool down);
-  void ReleaseHeldButtons();
   void HandleEvent(const SDL_Event& e);
   void HandleKeyDown(const SDL_KeyboardEvent& k);
   void HandleMotion(const SDL_MouseMotionEvent& m);
@@ -115,8 +115,7 @@ struct WindowHost final : Host {
   double fracX_ = 0, fracY_ = 0;
   // Clicks: buttons pressed since the last mouse poll, and releases held back for them.
   bool holdClicks_ = false;
-  uint16_t unseen_ = 0, heldUp_ = 0;
-  uint32_t heldSince_ = 0;
+  HeldClicks clicks_;
   uint32_t lastIntake_ = 0;  // end of the last look at the event queue
   uint32_t lastInput_ = 0;   // the user's last event
   uint16_t down_ = 0;        // buttons the host reported pressed
