@@ -17,7 +17,6 @@
   source.width = Width;
   source.height = Height;
   const sourceContext = source.getContext('2d');
-  const image = sourceContext.createImageData(Width, Height);
 
   // The folder's script (page_files.js) ran first, to start reading storage at once.
   const Plorin = Object.assign(window.Plorin || {}, {
@@ -274,9 +273,9 @@
     screenContext.drawImage(source, 0, 0, screen.width, screen.height);
   }
 
+  // The program's pixels (R, G, B, A) go to the canvas as they are in its memory, uncopied.
   Plorin.present = function (pixels) {
-    image.data.set(pixels);
-    sourceContext.putImageData(image, 0, 0);
+    sourceContext.putImageData(new ImageData(pixels, Width, Height), 0, 0);
     draw();
     Plorin.presents++;
     const now = performance.now();
