@@ -279,7 +279,10 @@
     draw();
     Plorin.presents++;
     const now = performance.now();
-    if (Plorin.firstFrameMs < 0) Plorin.firstFrameMs = now;
+    if (Plorin.firstFrameMs < 0) {
+      Plorin.firstFrameMs = now;
+      setTimeout(keepOffline, 0);
+    }
     if (Plorin.inputAt >= 0) {
       Plorin.latencies.push(now - Plorin.inputAt);
       if (Plorin.latencies.length > 1000) Plorin.latencies.shift();
@@ -453,6 +456,7 @@
     document.getElementById('output').textContent = Plorin.output.join('\n');
     document.getElementById('ended').hidden = false;
     document.getElementById('again').focus();
+    keepOffline();
   };
   document.getElementById('again').addEventListener('click', () => location.reload());
 
@@ -473,6 +477,7 @@
     document.getElementById('ended').hidden = true;
     if (Plorin.folder) Plorin.folder.listStored();  // the stored files can still be downloaded
     console.warn('PLORIN: ' + title);
+    keepOffline();
   }
   Plorin.fail = fail;
   const Serve = 'Serve the folder with a web server (scripts/serve-web.sh, or python3 -m http.server in the folder) ' +
@@ -530,6 +535,17 @@
     },
   };
 
+  // The offline copy (the service worker) is asked for once the page has loaded and its first
+  // frame is shown, or the program has ended or failed: it takes nothing from the first frame.
+  let pageLoaded = false, offlineAsked = false;
+  function keepOffline() {
+    if (offlineAsked || !pageLoaded || !(Plorin.presents > 0 || Plorin.failure || Plorin.endStatus !== undefined)) return;
+    offlineAsked = true;
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('PLORIN: no offline copy:', e.message));
+    }
+  }
+
   Plorin.serve = Serve;
   if (location.protocol === 'file:') {
     fail('PLORIN cannot run from a file', 'A page opened as a file may not load its program. ' + Serve);
@@ -537,11 +553,9 @@
     fail('This browser is too old for PLORIN', 'PLORIN needs WebAssembly. Open this page in a current browser ' +
          '(Chromium, Firefox, Safari, Edge, from 2021 on).');
   } else {
-    if ('serviceWorker' in navigator && window.isSecureContext) {
-      // Kept for offline use after the first frame.
-      window.addEventListener('load', () => {
-        navigator.serviceWorker.register('sw.js').catch((e) => console.warn('PLORIN: no offline copy:', e.message));
-      });
-    }
+    window.addEventListener('load', () => {
+      pageLoaded = true;
+      keepOffline();
+    });
   }
 })();
