@@ -178,6 +178,19 @@ std::vector<Seed> SeedStack;
 // just as far, open from end to end, until a row of border over its whole width. Such a
 // region is the rectangle itself, so it is filled row by row without a stamp per pixel.
 // Anything else (an opening, a border pixel inside) gives false, nothing painted.
+// Whether n pixels from p hold the colour anywhere; whether all of them do. Without an
+// early way out, so that the compiler takes many pixels a step.
+inline bool SpanHolds(const uint8_t* p, size_t n, uint8_t colour) {
+  uint8_t any = 0;
+  for (size_t i = 0; i < n; i++) any |= uint8_t(p[i] == colour);
+  return any != 0;
+}
+inline bool SpanAll(const uint8_t* p, size_t n, uint8_t colour) {
+  uint8_t other = 0;
+  for (size_t i = 0; i < n; i++) other |= uint8_t(p[i] != colour);
+  return other == 0;
+}
+
 bool FillBoxRegion(int seedX, int seedY, uint8_t border) {
   uint8_t(*page)[ScreenWidth] = Page();
   const uint8_t* seedRow = page[seedY];
@@ -188,16 +201,11 @@ bool FillBoxRegion(int seedX, int seedY, uint8_t border) {
   // Whether row y is open over the span and closed at both ends; whether it is all border.
   auto openRow = [&](int y) {
     const uint8_t* row = page[y];
-    return std::memchr(row + left, border, width) == nullptr &&
+    return !SpanHolds(row + left, width, border) &&
            (left == ClipX1 || row[left - 1] == border) &&
            (right == ClipX2 || row[right + 1] == border);
   };
-  auto closedRow = [&](int y) {
-    const uint8_t* row = page[y];
-    for (int x = left; x <= right; x++)
-      if (row[x] != border) return false;
-    return true;
-  };
+  auto closedRow = [&](int y) { return SpanAll(page[y] + left, width, border); };
   int top = seedY, bottom = seedY;
   while (top > ClipY1 && !closedRow(top - 1)) {
     if (!openRow(top - 1)) return false;
