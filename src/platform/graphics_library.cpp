@@ -206,15 +206,12 @@ bool FillBoxRegion(int seedX, int seedY, uint8_t border) {
            (right == ClipX2 || row[right + 1] == border);
   };
   auto closedRow = [&](int y) { return SpanAll(page[y] + left, width, border); };
+  // Up and down while rows are open; the first other row must be border from end to end.
   int top = seedY, bottom = seedY;
-  while (top > ClipY1 && !closedRow(top - 1)) {
-    if (!openRow(top - 1)) return false;
-    top--;
-  }
-  while (bottom < ClipY2 && !closedRow(bottom + 1)) {
-    if (!openRow(bottom + 1)) return false;
-    bottom++;
-  }
+  while (top > ClipY1 && openRow(top - 1)) top--;
+  if (top > ClipY1 && !closedRow(top - 1)) return false;
+  while (bottom < ClipY2 && openRow(bottom + 1)) bottom++;
+  if (bottom < ClipY2 && !closedRow(bottom + 1)) return false;
   for (int y = top; y <= bottom; y++) FillPatternSpan(page[y], left, right, y);
   return true;
 }
