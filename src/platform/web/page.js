@@ -29,6 +29,7 @@
     quietWaits: 0,
     presents: 0,
     firstFrameMs: -1,
+    firstShownMs: -1,   // the first task after the animation frame that follows the first present
     inputAt: -1,        // when the input that the next present answers came
     latencies: [],      // from an input event to the frame that followed it, ms
     toneLog: [],        // [first sample, samples, hz] of every tone scheduled
@@ -281,6 +282,7 @@
     const now = performance.now();
     if (Plorin.firstFrameMs < 0) {
       Plorin.firstFrameMs = now;
+      requestAnimationFrame(() => setTimeout(() => { Plorin.firstShownMs = performance.now(); }, 0));
       setTimeout(keepOffline, 0);
     }
     if (Plorin.inputAt >= 0) {
