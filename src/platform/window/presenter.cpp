@@ -44,7 +44,9 @@ bool Presenter::Open(SDL_Window* window) {
   }
   if (surfacePath_) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_GetWindowSurface(window_)) {
+    if (SDL_Surface* s = SDL_GetWindowSurface(window_)) {
+      pagesAhead_.Start(s->pixels, size_t(s->pitch) * size_t(s->h));
+    } else {
       SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
       surfacePath_ = false;
     }
@@ -72,6 +74,7 @@ bool Presenter::Open(SDL_Window* window) {
 }
 
 void Presenter::Close() {
+  pagesAhead_.Finish();
   DestroyTextures();
   if (panel_) DestroyCluePanelTexture(*panel_);
   if (picture_) SDL_DestroyTexture(picture_);
@@ -217,6 +220,7 @@ void Presenter::PresentSurface(bool whole) {
     windowRects_.push_back({dst.x + out.x0, dst.y + out.y0, out.x1 - out.x0, out.y1 - out.y0});
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  pagesAhead_.Finish();  // done by now: every pixel of the first picture has been written
   if (panel_ && DrawCluePanelOnSurface(*panel_, s, whole) && !whole) {
     if (panel_->rect.w > 0)
       windowRects_.push_back(panel_->rect);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/window/pages_ahead.h"
 #include "platform/window/picture_geometry.h"
 #include "platform/window/picture_present.h"
 
@@ -52,4 +53,5 @@ struct Presenter {
   SDL_Rect surfaceDst_{0, 0, 0, 0};  // where the window's pixels hold the picture
   CluePanelView* panel_ = nullptr;
   bool fullscreen_ = false;
+  PagesAhead pagesAhead_;  // the first surface's pages, mapped in before its first present
 };
