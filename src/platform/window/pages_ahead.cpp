@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #ifndef MADV_POPULATE_WRITE
@@ -12,25 +13,44 @@
 namespace {
 
 // Less than this is mapped in about as fast as a thread is started.
-constexpr size_t LeastBytes = size_t(1) << 20;
+constexpr size_t LeastBytes = size_t(256) << 10;
 constexpr size_t Chunk = size_t(256) << 10;
+
+struct Pages {
+  uintptr_t from, to;
+  bool fromEnd;
+};
+
+// False where the system does not map pages in on request.
+bool MapIn(uintptr_t from, uintptr_t to) {
+  return madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0;
+}
 
 }  // namespace
 
-void PagesAhead::Start(void* start, size_t bytes) {
+void PagesAhead::Start(std::vector<MemorySpan> spans) {
   Finish();
   const size_t page = size_t(sysconf(_SC_PAGESIZE));
-  // Whole pages inside the pixels only.
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + page - 1) / page * page;
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) / page * page;
-  if (to <= from || to - from < LeastBytes) return;
-  // From the end backwards: the first present writes the pixels from the top, so the two
-  // meet somewhere in the middle.
-  helper_ = std::thread([from, to] {
-    for (uintptr_t end = to; end > from;) {
-      const uintptr_t begin = end - from > Chunk ? end - Chunk : from;
-      if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0) return;
-      end = begin;
+  std::vector<Pages> work;
+  size_t total = 0;
+  for (const MemorySpan& s : spans) {
+    if (!s.start) continue;
+    // Whole pages inside the span only.
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(s.start) + page - 1) / page * page;
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(s.start) + s.bytes) / page * page;
+    if (to <= from) continue;
+    work.push_back({from, to, s.fromEnd});
+    total += to - from;
+  }
+  if (total < LeastBytes) return;
+  helper_ = std::thread([work] {
+    for (const Pages& p : work) {
+      for (uintptr_t done = 0; done < p.to - p.from;) {
+        const uintptr_t n = std::min<uintptr_t>(Chunk, p.to - p.from - done);
+        const uintptr_t begin = p.fromEnd ? p.to - done - n : p.from + done;
+        if (!MapIn(begin, begin + n)) return;
+        done += n;
+      }
     }
   });
 }

@@ -1,10 +1,17 @@
-// The pages of a window's fresh pixels (the X shared memory SDL has just made for them),
-// mapped in by a helper thread while the host still talks to the display, so that the
-// first present spends its time composing the picture rather than in page faults. The
-// pixels themselves are left as they are.
+// The pages of fresh memory the first present writes (the picture's buffer, the X shared
+// memory SDL has just made for the window's pixels), mapped in by a helper thread while the
+// host still talks to the display, so that the first present spends its time composing the
+// picture rather than in page faults. What the memory holds is left as it is.
 #pragma once
 #include <cstddef>
 #include <thread>
+#include <vector>
+
+struct MemorySpan {
+  void* start;
+  size_t bytes;
+  bool fromEnd;  // mapped in from its end backwards (it is written from the start meanwhile)
+};
 
 class PagesAhead {
  public:
@@ -12,8 +19,9 @@ class PagesAhead {
   PagesAhead(const PagesAhead&) = delete;
   PagesAhead& operator=(const PagesAhead&) = delete;
   ~PagesAhead() { Finish(); }
-  // Starts mapping in the pages of [start, start + bytes); nothing where the system cannot.
-  void Start(void* start, size_t bytes);
+  // Starts mapping in the whole pages of the spans, one after the other; nothing where the
+  // system cannot.
+  void Start(std::vector<MemorySpan> spans);
   // Waits until the helper is done.
   void Finish();
 
