@@ -3,6 +3,7 @@
 // host still talks to the display, so that the first present spends its time composing the
 // picture rather than in page faults. What the memory holds is left as it is.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <thread>
 #include <vector>
@@ -22,9 +23,10 @@ class PagesAhead {
   // Starts mapping in the whole pages of the spans, one after the other; nothing where the
   // system cannot.
   void Start(std::vector<MemorySpan> spans);
-  // Waits until the helper is done.
+  // Stops the helper where it is and waits for it.
   void Finish();
 
  private:
   std::thread helper_;
+  std::atomic<bool> stop_{false};
 };
