@@ -3,7 +3,7 @@
 # pinned to one core, the runs taken in turn):
 #  - steps a second on a long random session (the random-use test's generator, one session
 #    of 1,330,000 steps that never quits before its end, seed 1), each run in a fresh copy
-#    of the session's folder;
+#    of the session's folder, in /dev/shm unless PLORIN_MEASURE_DIR names another place;
 #  - steps a second on pointer moves alone (the runner's and the main loop's own cost);
 #  - peak memory for a script of 60 MiB (its first key ends the program on the title screen;
 #    the whole script is still read and checked).
@@ -16,7 +16,11 @@ old=$(realpath "$1")
 new=$(realpath "$2")
 runs=${3:-5}
 steps=${PLORIN_RANDOM_STEPS:-1330000}
-work=$(mktemp -d /tmp/plorin-measure-runner-XXXXXX)
+# On a memory file system where there is one: the session's ~2,900 careful saves each wait
+# for the disk (fsync), and the figure is to be the runner's, not the disk's.
+tmp=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && tmp=/dev/shm
+work=$(mktemp -d "${PLORIN_MEASURE_DIR:-$tmp}/plorin-measure-runner-XXXXXX")
 chmod 755 "$work"
 trap 'rm -rf "$work"' EXIT
 
@@ -55,7 +59,9 @@ farm-bench -n "$runs" --pin 0 --timeout 3600 \
   tee "$work/speed.txt"
 for side in A B; do
   wall=$(awk -v s="$side" '$1 == s && $2 == "wall" {print $5}' "$work/speed.txt")
-  awk -v s="$side" -v w="$wall" -v n="$steps" 'BEGIN {printf "%s: %.0f steps/s (median wall %s s)\n", s, n / w, w}'
+  cpu=$(awk -v s="$side" '$1 == s && $2 == "cpu" {print $5}' "$work/speed.txt")
+  awk -v s="$side" -v w="$wall" -v c="$cpu" -v n="$steps" \
+    'BEGIN {printf "%s: %.0f steps/s (median wall %s s, cpu %s s)\n", s, n / w, w, c}'
 done
 
 # What the runner and the main loop cost without drawing: the pointer moved over the whole

@@ -92,6 +92,19 @@ void PatternRow(int y, uint8_t colours[8]) {
   for (int i = 0; i < 8; i++) colours[i] = (bits & (0x80 >> i)) ? uint8_t(G.fillColour) : 0;
 }
 
+// One row of the fill pattern from x1 to x2: the pattern's colours repeat every 8 pixels,
+// so a solid or empty row is one memset.
+void FillPatternSpan(uint8_t* row, int x1, int x2, int y) {
+  const uint8_t bits = FillPatterns[G.fillPattern][y & 7];
+  if (bits == 0x00 || bits == 0xFF) {
+    std::memset(row + x1, bits ? G.fillColour : 0, size_t(x2 - x1 + 1));
+    return;
+  }
+  uint8_t colours[8];
+  PatternRow(y, colours);
+  for (int x = x1; x <= x2; x++) row[x] = colours[x & 7];
+}
+
 // A filled rectangle in screen coordinates, clipped, in the fill pattern or one colour.
 void FillScreenRect(int x1, int y1, int x2, int y2, bool pattern, uint8_t colour) {
   if (x1 > x2) std::swap(x1, x2);
@@ -103,13 +116,8 @@ void FillScreenRect(int x1, int y1, int x2, int y2, bool pattern, uint8_t colour
   if (x1 > x2 || y1 > y2) return;
   for (int y = y1; y <= y2; y++) {
     uint8_t* row = Page()[y];
-    if (!pattern) {
-      std::memset(row + x1, colour, size_t(x2 - x1 + 1));
-      continue;
-    }
-    uint8_t colours[8];
-    PatternRow(y, colours);
-    for (int x = x1; x <= x2; x++) row[x] = colours[x & 7];
+    if (pattern) FillPatternSpan(row, x1, x2, y);
+    else std::memset(row + x1, colour, size_t(x2 - x1 + 1));
   }
 }
 
@@ -118,6 +126,13 @@ void FillScreenRect(int x1, int y1, int x2, int y2, bool pattern, uint8_t colour
 // by `half` pixels on either side: above and below for lines nearer horizontal, left and
 // right for lines nearer vertical.
 void Segment(int x1, int y1, int x2, int y2, unsigned pattern, int half) {
+  // A solid line along a row or a column sets the same pixels as the steps would, at once.
+  if ((pattern & 0xFFFF) == 0xFFFF && (y1 == y2 || x1 == x2)) {
+    const bool along = y1 == y2;
+    if (along) FillScreenRect(x1, y1 - half, x2, y2 + half, false, uint8_t(G.colour));
+    else FillScreenRect(x1 - half, y1, x2 + half, y2, false, uint8_t(G.colour));
+    return;
+  }
   int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
   bool horizontal = dx >= dy;
@@ -158,10 +173,54 @@ struct Seed {
 };
 std::vector<Seed> SeedStack;
 
+// Most fills are of a box drawn in the border's colour (a square of the diagram, a window):
+// the seed's row reaches from border to border, and every row above and below it reaches
+// just as far, open from end to end, until a row of border over its whole width. Such a
+// region is the rectangle itself, so it is filled row by row without a stamp per pixel.
+// Anything else (an opening, a border pixel inside) gives false, nothing painted.
+// Whether n pixels from p hold the colour anywhere; whether all of them do. Without an
+// early way out, so that the compiler takes many pixels a step.
+inline bool SpanHolds(const uint8_t* p, size_t n, uint8_t colour) {
+  uint8_t any = 0;
+  for (size_t i = 0; i < n; i++) any |= uint8_t(p[i] == colour);
+  return any != 0;
+}
+inline bool SpanAll(const uint8_t* p, size_t n, uint8_t colour) {
+  uint8_t other = 0;
+  for (size_t i = 0; i < n; i++) other |= uint8_t(p[i] != colour);
+  return other == 0;
+}
+
+bool FillBoxRegion(int seedX, int seedY, uint8_t border) {
+  uint8_t(*page)[ScreenWidth] = Page();
+  const uint8_t* seedRow = page[seedY];
+  int left = seedX, right = seedX;
+  while (left > ClipX1 && seedRow[left - 1] != border) left--;
+  while (right < ClipX2 && seedRow[right + 1] != border) right++;
+  const size_t width = size_t(right - left + 1);
+  // Whether row y is open over the span and closed at both ends; whether it is all border.
+  auto openRow = [&](int y) {
+    const uint8_t* row = page[y];
+    return !SpanHolds(row + left, width, border) &&
+           (left == ClipX1 || row[left - 1] == border) &&
+           (right == ClipX2 || row[right + 1] == border);
+  };
+  auto closedRow = [&](int y) { return SpanAll(page[y] + left, width, border); };
+  // Up and down while rows are open; the first other row must be border from end to end.
+  int top = seedY, bottom = seedY;
+  while (top > ClipY1 && openRow(top - 1)) top--;
+  if (top > ClipY1 && !closedRow(top - 1)) return false;
+  while (bottom < ClipY2 && openRow(bottom + 1)) bottom++;
+  if (bottom < ClipY2 && !closedRow(bottom + 1)) return false;
+  for (int y = top; y <= bottom; y++) FillPatternSpan(page[y], left, right, y);
+  return true;
+}
+
 void ScreenFloodFill(int seedX, int seedY, int border) {
   if (seedX < ClipX1 || seedX > ClipX2 || seedY < ClipY1 || seedY > ClipY2) return;
   uint8_t(*page)[ScreenWidth] = Page();
   if (page[seedY][seedX] == border) return;
+  if (FillBoxRegion(seedX, seedY, uint8_t(border))) return;
   if (++VisitStamp == 0) {
     std::memset(Visited, 0, sizeof Visited);
     VisitStamp = 1;
@@ -205,6 +264,12 @@ void BitmapText(int x, int y, const std::string& text) {
   int n = G.size;
   for (unsigned char ch : text) {
     const uint8_t* glyph = Font8x8[ch];
+    // A cell at size 1 wholly inside the clip: its set pixels a row at a time.
+    if (n == 1 && x >= ClipX1 && x + 7 <= ClipX2 && y >= ClipY1 && y + 7 <= ClipY2) {
+      for (int row = 0; row < 8; row++) SetGlyphRow(&Page()[y + row][x], glyph[row], uint8_t(G.colour));
+      x += 8;
+      continue;
+    }
     for (int row = 0; row < 8; row++) {
       uint8_t bits = glyph[row];
       if (!bits) continue;

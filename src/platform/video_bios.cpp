@@ -28,9 +28,9 @@ void BiosCharAttr(uint8_t page, uint8_t ch, uint8_t colour, uint16_t count) {
   if (row >= TextRows) return;
   for (int column = CursorColumn[page]; count > 0 && column < TextColumns; column++, count--) {
     for (int y = 0; y < CellHeight; y++) {
-      uint8_t bits = Font8x14[ch][y];
+      const uint8_t bits = Font8x14[ch][y];
       uint8_t* pixels = &Pc.Pages[page][row * CellHeight + y][column * CellWidth];
-      for (int x = 0; x < CellWidth; x++) pixels[x] = (bits & (0x80 >> x)) ? (colour & 15) : 0;
+      PutGlyphRow(pixels, bits, colour & 15, 0);
     }
   }
   if (page == Pc.DisplayedPage) Pc.PictureVersion++;

@@ -41,7 +41,13 @@ void FollowSource() {
   Changed();
 }
 
+// The placed numbers change only with the grid, and every writer of the grid counts its
+// write: the pointer's moves over an unchanged sheet look at no square.
+uint64_t PlacedAfterWrites = ~uint64_t(0);
+
 void FollowPlacedNumbers() {
+  if (PlacedAfterWrites == PuzzleGridWrites) return;
+  PlacedAfterWrites = PuzzleGridWrites;
   bool placed[256] = {};
   for (int column = 1; column <= PuzzleGrid.Across; column++)
     for (int row = 1; row <= PuzzleGrid.Down; row++)

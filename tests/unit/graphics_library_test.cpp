@@ -2,6 +2,8 @@
 // placement, the current position, line widths, palette and viewport-relative pixels.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -399,6 +401,75 @@ TEST(GraphicsStart, NoScreenMeansNotDetected) {
 TEST(GraphicsStart, RegistrationAlwaysSucceeds) {
   EXPECT_GE(registerbgidriver(EGA), 0);
   EXPECT_GE(registerbgifont(TRIPLEX_FONT), 0);
+}
+
+// Fills and bitmap text against plain references, pixel by pixel, on random pictures: boxes
+// drawn in the border's colour (some with gaps, some with border pixels inside, some cut by
+// the viewport), a seed anywhere. The reference flood fill visits four neighbours a pixel at
+// a time; the reference text sets each glyph pixel that lies inside the clip.
+TEST_F(Graphics, FillsAndTextMatchPlainReferencesOnRandomPictures) {
+  std::mt19937 rng(5);
+  auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+  for (int round = 0; round < 400; round++) {
+    cleardevice();
+    // A 100 x 80 corner of the screen, at the top left or the bottom right, holds it all.
+    const int ox = round % 2 ? ScreenWidth - 100 : 0, oy = round % 2 ? ScreenHeight - 80 : 0;
+    setviewport(ox, oy, ox + 99, oy + 79, 0);
+    for (int i = uniform(0, 60); i > 0; i--) putpixel(uniform(0, 80), uniform(0, 60), uniform(0, 15));
+    const int border = uniform(1, 15);
+    setcolor(border);
+    for (int i = uniform(1, 4); i > 0; i--) {
+      int x = uniform(0, 60), y = uniform(0, 40);
+      rectangle(x, y, x + uniform(0, 25), y + uniform(0, 20));
+    }
+    for (int i = uniform(0, 3); i > 0; i--) putpixel(uniform(0, 80), uniform(0, 60), uniform(0, 1) ? border : 0);
+    const bool whole = uniform(0, 1);
+    const int vx = ox + (whole ? 0 : uniform(0, 20)), vy = oy + (whole ? 0 : uniform(0, 20));
+    const int vx2 = whole ? ox + 99 : uniform(vx, ox + 90), vy2 = whole ? oy + 79 : uniform(vy, oy + 70);
+    setviewport(vx, vy, vx2, vy2, 1);
+    const int sx = uniform(0, 70), sy = uniform(0, 50);
+    const bool slash = uniform(0, 1);
+    const int fill = uniform(0, 15);
+
+    std::vector<uint8_t> expected(&Pc.Pages[0][0][0], &Pc.Pages[0][0][0] + ScreenWidth * ScreenHeight);
+    auto at = [&](int x, int y) -> uint8_t& { return expected[size_t(y * ScreenWidth + x)]; };
+    const int seedX = vx + sx, seedY = vy + sy;
+    if (seedX <= vx2 && seedY <= vy2 && at(seedX, seedY) != border) {
+      std::vector<bool> seen(expected.size());
+      std::vector<std::pair<int, int>> todo = {{seedX, seedY}};
+      std::vector<std::pair<int, int>> region;
+      while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        if (x < vx || x > vx2 || y < vy || y > vy2 || seen[size_t(y * ScreenWidth + x)] ||
+            at(x, y) == border)
+          continue;
+        seen[size_t(y * ScreenWidth + x)] = true;
+        region.push_back({x, y});
+        todo.insert(todo.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+      }
+      for (auto [x, y] : region) at(x, y) = slash ? SlashColour(x, y, fill) : uint8_t(fill);
+    }
+    setfillstyle(slash ? SLASH_FILL : SOLID_FILL, fill);
+    floodfill(sx, sy, border);
+
+    const int tx = uniform(-10, 80), ty = uniform(-10, 60), colour = uniform(0, 15);
+    const std::string text = {char(uniform(0, 255)), char(uniform(0, 255)), '\xDB'};
+    for (size_t c = 0; c < text.size(); c++)
+      for (int row = 0; row < 8; row++)
+        for (int col = 0; col < 8; col++) {
+          const int x = vx + tx + int(c) * 8 + col, y = vy + ty + row;
+          if ((Font8x8[uint8_t(text[c])][row] & (0x80 >> col)) && x >= vx && x <= vx2 && y >= vy && y <= vy2)
+            at(x, y) = uint8_t(colour);
+        }
+    setcolor(colour);
+    outtextxy(tx, ty, text);
+
+    if (std::memcmp(expected.data(), Pc.Pages[0], expected.size()) == 0) continue;
+    for (int y = 0; y < ScreenHeight; y++)
+      for (int x = 0; x < ScreenWidth; x++)
+        ASSERT_EQ(int(Px(x, y)), int(at(x, y))) << "round " << round << " at " << x << ", " << y;
+  }
 }
 
 // The test screen: the operations together, written as a PNG to look at.
