@@ -18,7 +18,10 @@
 # interleaved rounds (27, --quick 9): a bare SDL program that opens its window and presents
 # once through X shared memory (bench/floor_sdl.cpp), the same with libX11's compose cache,
 # and a bare Xlib program doing the same (bench/floor_xlib.cpp). As root the programs run as
-# nobody with a home of their own, since libX11 keeps no compose cache for root.
+# nobody with a home of their own, since libX11 keeps no compose cache for root. Then the
+# steps of those starts, in ms from exec, medians of interleaved rounds (15, --quick 5): the
+# libraries loaded, SDL's events and video started, the first present asked for and sent
+# (bench/start_steps.cpp, with bench/start_steps_probe.cpp loaded ahead of SDL).
 set -euo pipefail
 QUICK=()
 PANEL=()
@@ -48,6 +51,9 @@ trap cleanup EXIT
 g++ -O2 -std=c++20 -o "$WORK/window_probe" bench/window_probe.cpp -lX11 -lXtst
 g++ -O2 -std=c++20 -o "$WORK/floor_sdl" bench/floor_sdl.cpp $(pkg-config --cflags --libs sdl2)
 g++ -O2 -std=c++20 -o "$WORK/floor_xlib" bench/floor_xlib.cpp -lX11 -lXext
+g++ -O2 -std=c++20 -shared -fPIC -o "$WORK/start_steps_probe.so" bench/start_steps_probe.cpp \
+  $(pkg-config --cflags sdl2) -ldl
+g++ -O2 -std=c++20 -o "$WORK/start_steps" bench/start_steps.cpp
 AS=()
 mkdir -p "$WORK/home/.cache/floor"
 if [ "$(id -u)" -eq 0 ]; then
@@ -87,3 +93,11 @@ PROGRAMS+=("$WORK/floor_sdl" -- "$WORK/floor_sdl" --compose-cache "$WORK/home/.c
            "$WORK/floor_xlib")
 echo "== start-up beside the floor, $ROUNDS interleaved rounds"
 (cd "$WORK" && ${AS[@]+"${AS[@]}"} "$WORK/window_probe" --start-up "$ROUNDS" "${PROGRAMS[@]}")
+
+STEP_ROUNDS=15
+[ ${#QUICK[@]} -gt 0 ] && STEP_ROUNDS=5
+STEPPED=()
+for bin in "${BINS[@]}"; do STEPPED+=("$bin" --); done
+STEPPED+=("$WORK/floor_sdl" --compose-cache "$WORK/home/.cache/floor")
+echo "== the steps of the start, ms from exec, $STEP_ROUNDS interleaved rounds"
+(cd "$WORK/home" && ${AS[@]+"${AS[@]}"} "$WORK/start_steps" "$WORK/start_steps_probe.so" "$STEP_ROUNDS" "${STEPPED[@]}")

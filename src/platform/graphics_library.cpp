@@ -92,17 +92,28 @@ void PatternRow(int y, uint8_t colours[8]) {
   for (int i = 0; i < 8; i++) colours[i] = (bits & (0x80 >> i)) ? uint8_t(G.fillColour) : 0;
 }
 
+// Eight pixels a step: n pixels from p set from the sixteen colours of `from` starting at
+// `phase`, whose colours repeat every eight; the last step may overlap the one before.
+inline void PutRepeating(uint8_t* p, size_t n, const uint8_t from[16], int phase) {
+  if (n < 8) {
+    for (size_t i = 0; i < n; i++) p[i] = from[(phase + int(i)) & 7];
+    return;
+  }
+  for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(p + i, from + ((phase + int(i)) & 7), 8);
+  std::memcpy(p + n - 8, from + ((phase + int(n) - 8) & 7), 8);
+}
+
 // One row of the fill pattern from x1 to x2: the pattern's colours repeat every 8 pixels,
-// so a solid or empty row is one memset.
+// aligned to the screen.
 void FillPatternSpan(uint8_t* row, int x1, int x2, int y) {
   const uint8_t bits = FillPatterns[G.fillPattern][y & 7];
   if (bits == 0x00 || bits == 0xFF) {
     std::memset(row + x1, bits ? G.fillColour : 0, size_t(x2 - x1 + 1));
     return;
   }
-  uint8_t colours[8];
-  PatternRow(y, colours);
-  for (int x = x1; x <= x2; x++) row[x] = colours[x & 7];
+  uint8_t colours[16];
+  for (int i = 0; i < 16; i++) colours[i] = (bits & (0x80 >> (i & 7))) ? uint8_t(G.fillColour) : 0;
+  PutRepeating(row + x1, size_t(x2 - x1 + 1), colours, x1 & 7);
 }
 
 // A filled rectangle in screen coordinates, clipped, in the fill pattern or one colour.
@@ -178,16 +189,42 @@ std::vector<Seed> SeedStack;
 // just as far, open from end to end, until a row of border over its whole width. Such a
 // region is the rectangle itself, so it is filled row by row without a stamp per pixel.
 // Anything else (an opening, a border pixel inside) gives false, nothing painted.
-// Whether n pixels from p hold the colour anywhere; whether all of them do. Without an
-// early way out, so that the compiler takes many pixels a step.
+// Whether n pixels from p hold the colour anywhere; whether all of them do. Eight pixels a
+// step (the last step may overlap the one before): a byte of v ^ pattern is zero exactly
+// where the pixel has the colour, and (w - 1s) & ~w & 80s is not zero exactly when a byte
+// of w is.
+constexpr uint64_t EveryByte = 0x0101010101010101u;
+inline uint64_t Pixels8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
 inline bool SpanHolds(const uint8_t* p, size_t n, uint8_t colour) {
-  uint8_t any = 0;
-  for (size_t i = 0; i < n; i++) any |= uint8_t(p[i] == colour);
-  return any != 0;
+  if (n < 8) {
+    for (size_t i = 0; i < n; i++)
+      if (p[i] == colour) return true;
+    return false;
+  }
+  const uint64_t pattern = EveryByte * colour;
+  uint64_t zero = 0;
+  auto step = [&](const uint8_t* q) {
+    const uint64_t w = Pixels8(q) ^ pattern;
+    zero |= (w - EveryByte) & ~w & (EveryByte << 7);
+  };
+  for (size_t i = 0; i + 8 <= n; i += 8) step(p + i);
+  step(p + n - 8);
+  return zero != 0;
 }
 inline bool SpanAll(const uint8_t* p, size_t n, uint8_t colour) {
-  uint8_t other = 0;
-  for (size_t i = 0; i < n; i++) other |= uint8_t(p[i] != colour);
+  if (n < 8) {
+    for (size_t i = 0; i < n; i++)
+      if (p[i] != colour) return false;
+    return true;
+  }
+  const uint64_t pattern = EveryByte * colour;
+  uint64_t other = 0;
+  for (size_t i = 0; i + 8 <= n; i += 8) other |= Pixels8(p + i) ^ pattern;
+  other |= Pixels8(p + n - 8) ^ pattern;
   return other == 0;
 }
 

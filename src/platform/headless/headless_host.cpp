@@ -137,6 +137,25 @@ bool NextWord(std::string_view line, size_t& at, std::string& word) {
 
 }  // namespace
 
+namespace {
+
+// A step made empty again, keeping the memory of its lists: the runner reads one step at a
+// time into the same record.
+void ClearStep(ScriptStep& step) {
+  std::vector<int> buttons = std::move(step.buttons);
+  std::vector<KeyPress> keys = std::move(step.keys);
+  std::string file = std::move(step.file);
+  step = ScriptStep{};
+  buttons.clear();
+  keys.clear();
+  file.clear();
+  step.buttons = std::move(buttons);
+  step.keys = std::move(keys);
+  step.file = std::move(file);
+}
+
+}  // namespace
+
 bool ScriptReader::Fail(const std::string& why, std::string& error) {
   error = "line " + std::to_string(lineNo_) + ": " + why + ": " + std::string(raw_);
   failed_ = true;
@@ -146,7 +165,7 @@ bool ScriptReader::Fail(const std::string& why, std::string& error) {
 // One step of the line being expanded: a key of a `key` line, a character of a `type` line,
 // the release of a `click`.
 bool ScriptReader::Expand(ScriptStep& step, std::string& error) {
-  step = ScriptStep{};
+  ClearStep(step);
   step.line = lineNo_;
   step.kind = StepKind::Keys;
   switch (expanding_) {
@@ -206,7 +225,7 @@ bool ScriptReader::Next(ScriptStep& step, std::string& error) {
     at_ = 0;
     std::string cmd;
     NextWord(line_, at_, cmd);
-    step = ScriptStep{};
+    ClearStep(step);
     step.line = lineNo_;
     std::string word;
     if (cmd == "move") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "platform/pc.h"
 #include "platform/window/clue_panel_view.h"
@@ -26,7 +27,10 @@ bool OpenGlInSoftware(SDL_Renderer* renderer) {
 
 }  // namespace
 
-Presenter::Presenter() : rgb_(size_t(ScreenWidth) * ScreenHeight) {}
+Presenter::Presenter()
+    : rgb_(static_cast<uint32_t*>(std::calloc(size_t(ScreenWidth) * ScreenHeight, sizeof(uint32_t)))) {
+  if (!rgb_) throw std::bad_alloc();
+}
 
 bool Presenter::Open(SDL_Window* window) {
   window_ = window;
@@ -44,7 +48,10 @@ bool Presenter::Open(SDL_Window* window) {
   }
   if (surfacePath_) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_GetWindowSurface(window_)) {
+    if (SDL_Surface* s = SDL_GetWindowSurface(window_)) {
+      pagesAhead_.Start({{rgb_.get(), size_t(ScreenWidth) * ScreenHeight * sizeof(uint32_t), false},
+                         {s->pixels, size_t(s->pitch) * size_t(s->h), true}});
+    } else {
       SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
       surfacePath_ = false;
     }
@@ -72,6 +79,7 @@ bool Presenter::Open(SDL_Window* window) {
 }
 
 void Presenter::Close() {
+  pagesAhead_.Finish();
   DestroyTextures();
   if (panel_) DestroyCluePanelTexture(*panel_);
   if (picture_) SDL_DestroyTexture(picture_);
@@ -137,8 +145,8 @@ void Presenter::DestroyTextures() {
 void Presenter::PresentTextures() {
   if (!renderer_ || !picture_) return;
   UpdateGeometry();
-  ComposePicture(rgb_.data());
-  SDL_UpdateTexture(picture_, nullptr, rgb_.data(), ScreenWidth * int(sizeof(uint32_t)));
+  ComposePicture(rgb_.get());
+  SDL_UpdateTexture(picture_, nullptr, rgb_.get(), ScreenWidth * int(sizeof(uint32_t)));
   int fx, fy;
   SharpFactors(geometry_.dst, maxTexture_, &fx, &fy);
   if (fx != sharpFx_ || fy != sharpFy_ || !sharp_) {
@@ -197,17 +205,17 @@ void Presenter::PresentSurface(bool whole) {
   }
   windowRects_.clear();
   for (const PixelRect& r : rects_) {
-    ComposeRect(rgb_.data(), r);
+    ComposeRect(rgb_.get(), r);
     PixelRect out = scaler_.Reach(r);
     if (out.Empty()) continue;
     if (direct) {
       auto* origin = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
                                                  ptrdiff_t(dst.y) * s->pitch) + dst.x;
-      scaler_.Scale(rgb_.data(), out, origin, s->pitch / 4);
+      scaler_.Scale(rgb_.get(), out, origin, s->pitch / 4);
     } else {
       // Scaled as 0xRRGGBB, then converted into the window's format.
       stage_.resize(size_t(dst.w) * size_t(dst.h));
-      scaler_.Scale(rgb_.data(), out, stage_.data(), dst.w);
+      scaler_.Scale(rgb_.get(), out, stage_.data(), dst.w);
       uint8_t* to = static_cast<uint8_t*>(s->pixels) + ptrdiff_t(dst.y + out.y0) * s->pitch +
                     (dst.x + out.x0) * s->format->BytesPerPixel;
       SDL_ConvertPixels(out.x1 - out.x0, out.y1 - out.y0, SDL_PIXELFORMAT_RGB888,
@@ -217,6 +225,7 @@ void Presenter::PresentSurface(bool whole) {
     windowRects_.push_back({dst.x + out.x0, dst.y + out.y0, out.x1 - out.x0, out.y1 - out.y0});
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  pagesAhead_.Finish();  // done by now: every pixel of the first picture has been written
   if (panel_ && DrawCluePanelOnSurface(*panel_, s, whole) && !whole) {
     if (panel_->rect.w > 0)
       windowRects_.push_back(panel_->rect);

@@ -6,8 +6,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
+#include "platform/window/pages_ahead.h"
 #include "platform/window/picture_geometry.h"
 #include "platform/window/picture_present.h"
 
@@ -47,9 +50,15 @@ struct Presenter {
   SDL_Texture* sharp_ = nullptr;    // the picture enlarged by whole factors
   int sharpFx_ = 0, sharpFy_ = 0;
   int maxTexture_ = 4096;
-  std::vector<uint32_t> rgb_;
+  // The composed picture, 0xRRGGBB: zeroed memory that is not touched before the first
+  // present, so that its pages can be mapped in beside the window's.
+  struct FreeMemory {
+    void operator()(uint32_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint32_t[], FreeMemory> rgb_;
   PictureGeometry geometry_;
   SDL_Rect surfaceDst_{0, 0, 0, 0};  // where the window's pixels hold the picture
   CluePanelView* panel_ = nullptr;
   bool fullscreen_ = false;
+  PagesAhead pagesAhead_;  // the first surface's pages, mapped in before its first present
 };

@@ -6,6 +6,7 @@
 
 #include "platform/input.h"
 #include "platform/pc.h"
+#include "platform/window/session_bus.h"
 #include "screen/clue_panel.h"
 #include "window_icon.h"
 
@@ -31,7 +32,10 @@ constexpr HostPacing WindowPacing{
 WindowHost::WindowHost() : PacedHost(WindowPacing) {
   // Ctrl+C and kill end the program as usual; the window's close button asks first.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_Init(SDL_INIT_EVENTS);
+  {
+    NoSessionBusToStart noBus;  // SDL looks for the session bus once, here
+    SDL_Init(SDL_INIT_EVENTS);
+  }
   // A real mouse, its events in a queue.
   presenter_.Attach(&panel_);
   SetInputRules({.holdUnseenReleases = true, .middleEndsChordWindow = true});
