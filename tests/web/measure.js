@@ -83,13 +83,15 @@ async function keyToFrame(page, key, times) {
   return [median(out.map((x) => x[0])), median(out.map((x) => x[1]))];
 }
 
-// Load to first frame, and its parts (from the start of the navigation): the builds' loads
-// taken in turns, after one load each that is not counted (the server compresses then).
+// Load to first frame, and its parts (from the start of the navigation), and when the browser
+// first drew the page: the builds' loads taken in turns, after one load each that is not
+// counted (the server compresses then).
 async function loadFigures(builds) {
   const parts = builds.map(() => []);
   for (let i = 0; i <= loads; i++) {
     for (let b = 0; b < builds.length; b++) {
       const page = await t.openPage(builds[b][2], builds[b][1]);
+      await page.waitForFunction(() => !(Plorin.firstShownMs < 0), null, { timeout: 5000 });
       const p = await page.evaluate(() => {
         const mark = (name) => { const m = performance.getEntriesByName(name)[0]; return m ? m.startTime : NaN; };
         const resource = (name) => performance.getEntriesByType('resource').find((r) => r.name.endsWith(name));
@@ -99,6 +101,8 @@ async function loadFigures(builds) {
           html: nav.responseEnd, dom: nav.domInteractive, js: js ? js.responseEnd : NaN,
           wasm: wasm ? wasm.responseEnd : NaN, compiled: mark('plorin-wasm-compiled'), folder: mark('plorin-folder-read'),
           started: mark('plorin-started'), first: Plorin.firstFrameMs,
+          painted: (performance.getEntriesByName('first-contentful-paint')[0] || { startTime: NaN }).startTime,
+          shown: Plorin.firstShownMs > 0 ? Plorin.firstShownMs : NaN,
         };
       });
       if (i > 0) parts[b].push(p);
@@ -110,7 +114,8 @@ async function loadFigures(builds) {
     console.log(`  ${label}: load to first frame: median ${ms(part('first'))} of ${parts[b].map((p) => p.first.toFixed(0)).join(', ')}`);
     console.log(`    page in ${ms(part('html'))}, plorin.js in ${ms(part('js'))}, plorin.wasm in ${ms(part('wasm'))}, ` +
                 `scripts run ${ms(part('dom'))}, compiled and instantiated ${ms(part('compiled'))}, ` +
-                `folder read ${ms(part('folder'))}, program started ${ms(part('started'))}, first frame ${ms(part('first'))}`);
+                `folder read ${ms(part('folder'))}, program started ${ms(part('started'))}, first frame ${ms(part('first'))}; ` +
+                `the page first drawn ${ms(part('painted'))}, the first frame shown ${ms(part('shown'))}`);
   });
 }
 

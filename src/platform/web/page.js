@@ -17,7 +17,6 @@
   source.width = Width;
   source.height = Height;
   const sourceContext = source.getContext('2d');
-  const image = sourceContext.createImageData(Width, Height);
 
   // The folder's script (page_files.js) ran first, to start reading storage at once.
   const Plorin = Object.assign(window.Plorin || {}, {
@@ -30,6 +29,7 @@
     quietWaits: 0,
     presents: 0,
     firstFrameMs: -1,
+    firstShownMs: -1,   // the first task after the animation frame that follows the first present
     inputAt: -1,        // when the input that the next present answers came
     latencies: [],      // from an input event to the frame that followed it, ms
     toneLog: [],        // [first sample, samples, hz] of every tone scheduled
@@ -274,13 +274,17 @@
     screenContext.drawImage(source, 0, 0, screen.width, screen.height);
   }
 
+  // The program's pixels (R, G, B, A) go to the canvas as they are in its memory, uncopied.
   Plorin.present = function (pixels) {
-    image.data.set(pixels);
-    sourceContext.putImageData(image, 0, 0);
+    sourceContext.putImageData(new ImageData(pixels, Width, Height), 0, 0);
     draw();
     Plorin.presents++;
     const now = performance.now();
-    if (Plorin.firstFrameMs < 0) Plorin.firstFrameMs = now;
+    if (Plorin.firstFrameMs < 0) {
+      Plorin.firstFrameMs = now;
+      requestAnimationFrame(() => setTimeout(() => { Plorin.firstShownMs = performance.now(); }, 0));
+      setTimeout(keepOffline, 0);
+    }
     if (Plorin.inputAt >= 0) {
       Plorin.latencies.push(now - Plorin.inputAt);
       if (Plorin.latencies.length > 1000) Plorin.latencies.shift();
@@ -454,6 +458,7 @@
     document.getElementById('output').textContent = Plorin.output.join('\n');
     document.getElementById('ended').hidden = false;
     document.getElementById('again').focus();
+    keepOffline();
   };
   document.getElementById('again').addEventListener('click', () => location.reload());
 
@@ -474,6 +479,7 @@
     document.getElementById('ended').hidden = true;
     if (Plorin.folder) Plorin.folder.listStored();  // the stored files can still be downloaded
     console.warn('PLORIN: ' + title);
+    keepOffline();
   }
   Plorin.fail = fail;
   const Serve = 'Serve the folder with a web server (scripts/serve-web.sh, or python3 -m http.server in the folder) ' +
@@ -531,6 +537,17 @@
     },
   };
 
+  // The offline copy (the service worker) is asked for once the page has loaded and its first
+  // frame is shown, or the program has ended or failed: it takes nothing from the first frame.
+  let pageLoaded = false, offlineAsked = false;
+  function keepOffline() {
+    if (offlineAsked || !pageLoaded || !(Plorin.presents > 0 || Plorin.failure || Plorin.endStatus !== undefined)) return;
+    offlineAsked = true;
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('PLORIN: no offline copy:', e.message));
+    }
+  }
+
   Plorin.serve = Serve;
   if (location.protocol === 'file:') {
     fail('PLORIN cannot run from a file', 'A page opened as a file may not load its program. ' + Serve);
@@ -538,11 +555,9 @@
     fail('This browser is too old for PLORIN', 'PLORIN needs WebAssembly. Open this page in a current browser ' +
          '(Chromium, Firefox, Safari, Edge, from 2021 on).');
   } else {
-    if ('serviceWorker' in navigator && window.isSecureContext) {
-      // Kept for offline use after the first frame.
-      window.addEventListener('load', () => {
-        navigator.serviceWorker.register('sw.js').catch((e) => console.warn('PLORIN: no offline copy:', e.message));
-      });
-    }
+    window.addEventListener('load', () => {
+      pageLoaded = true;
+      keepOffline();
+    });
   }
 })();

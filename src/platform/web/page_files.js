@@ -9,8 +9,9 @@
 (function () {
   const Plorin = window.Plorin || (window.Plorin = {});  // page.js fills it in
   const Dir = '/plorin';
-  const Place = location.pathname.replace(/[^/]*$/, '');  // the page's folder on its host
-  const DbName = 'PLORIN ' + Place;
+  // One database per folder of the host, opened by the page's head (index.html) as it loads.
+  const Storage = window.plorinStorage;
+  const DbName = Storage.name;
   const OldDbName = '/plorin';  // where earlier builds kept the whole folder (emscripten's IDBFS)
   const OpenTimeoutMs = 4000;   // storage that neither opens nor fails: the folder in memory
   const KeepEveryMs = 1000;     // the working sheet is kept at most this often
@@ -50,19 +51,11 @@
   }
 
   async function openDb() {
-    if (!window.indexedDB) throw new Error('this browser has no IndexedDB');
-    let fresh = false;
-    const open = indexedDB.open(DbName, 1);
-    open.onupgradeneeded = () => {
-      fresh = true;
-      open.result.createObjectStore('files');
-      open.result.createObjectStore('kept');
-    };
-    const opened = await Promise.race([request(open), new Promise((resolve, reject) => {
+    const opened = await Promise.race([Storage.opened, new Promise((resolve, reject) => {
       setTimeout(() => reject(new Error('IndexedDB did not open')), OpenTimeoutMs);
     })]);
     opened.onversionchange = () => opened.close();
-    if (fresh) await carryOver(opened).catch((e) => console.warn('PLORIN: earlier files not carried over', e));
+    if (Storage.fresh) await carryOver(opened).catch((e) => console.warn('PLORIN: earlier files not carried over', e));
     return opened;
   }
 

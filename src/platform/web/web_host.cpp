@@ -34,9 +34,7 @@ constexpr HostPacing WebPacing{
 }  // namespace
 
 WebHost::WebHost()
-    : PacedHost(WebPacing),
-      rgb_(size_t(ScreenWidth) * ScreenHeight),
-      rgba_(size_t(ScreenWidth) * ScreenHeight) {
+    : PacedHost(WebPacing), pixels_(size_t(ScreenWidth) * ScreenHeight) {
   // A real mouse, its events in a queue.
   SetInputRules({.holdUnseenReleases = true, .middleEndsChordWindow = true});
 }
@@ -134,16 +132,14 @@ bool WebHost::TakeWaiting() {
   }
 }
 
-// The composed picture as the canvas takes it: bytes R, G, B, A.
+// The composed picture as the canvas takes it: bytes R, G, B, A, turned in place (one
+// picture's memory, not two, to touch).
 void WebHost::Present() {
   if (!open_) return;
   Shown();
-  ComposePicture(rgb_.data());
-  for (size_t i = 0; i < rgb_.size(); i++) {
-    uint32_t c = rgb_[i];
-    rgba_[i] = 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
-  }
-  plorin_present(rgba_.data());
+  ComposePicture(pixels_.data());
+  for (uint32_t& c : pixels_) c = 0xFF000000u | (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+  plorin_present(pixels_.data());
 }
 
 void WebHost::ShowTitle(const std::string& title) {

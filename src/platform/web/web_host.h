@@ -33,6 +33,6 @@ struct WebHost final : PacedHost {
   void MouseAt(long time, int x, int y);
 
   bool open_ = false;
-  std::vector<uint32_t> rgb_, rgba_;
+  std::vector<uint32_t> pixels_;  // the composed picture, then the same as R, G, B, A bytes
   int mouseX_ = -1, mouseY_ = -1;  // where the page last saw the mouse, screen pixels
 };
