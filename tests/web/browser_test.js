@@ -228,6 +228,30 @@ function pdfPageSize(pdf) {
       expect(snap.at(...middle(5, 5)) === Grey && snap.at(...middle(6, 1)) === Blue, 'five squares across');
       expect(count(squarePixels(snap, 1, 2), Grey) === 16 * 13, 'no black square shown');
     }],
+    ['a damaged .ipuz and one of a wrong size each give their report, the program and the sheet go on', async () => {
+      const damaged = Buffer.from('{"kind":["http://ipuz.org/crossword#1"],"dimensions":{"width":3000,"height":"x"},"puzzle":[[');
+      const wide = Buffer.from('{"kind":["http://ipuz.org/crossword#1"],"dimensions":{"width":300,"height":7},"puzzle":[]}');
+      const reports = [];
+      for (const [name, buffer] of [['damaged.ipuz', damaged], ['wide.ipuz', wide]]) {
+        await page.setInputFiles('#upload', { name, mimeType: 'application/json', buffer });
+        await page.waitForFunction((n) => [...document.querySelectorAll('#files a')].some((a) => a.textContent === n), name);
+        await t.playScript(page, `key a\ntype ${name}\nkey Enter\n`, () => {});
+        const report = await picture(page);
+        let red = 0, line = '';
+        for (let y = 267; y < 279; y++) for (let x = 450; x < 630; x++) {
+          const on = report.at(x, y) === 0xff0000;
+          red += on;
+          line += on ? '1' : '0';
+        }
+        expect(red > 60, `${name}: a message in the report (${red} red pixels)`);
+        reports.push(line);
+        expect(await page.evaluate(() => Plorin.endStatus === undefined), `${name}: the program goes on`);
+        await t.playScript(page, 'key Esc\n', () => {});
+        const snap = await picture(page);
+        expect(snap.at(...middle(5, 5)) === Grey && snap.at(...middle(6, 1)) === Blue, `${name}: the sheet as it was`);
+      }
+      expect(reports[0] !== reports[1], 'a message of its own for each file');
+    }],
     ['the quit question sounds its cue, joined sample for sample, the audio sleeps after it, and Exit ends the program', async () => {
       const tones = await page.evaluate(() => Plorin.toneLog.length);
       await t.playScript(page, 'key n\n', () => {});
