@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "program_list.h"
+
 namespace {
 
 const char* const Steps[] = {"loaded", "events", "video", "present", "presented"};
@@ -65,13 +67,7 @@ int main(int argc, char** argv) {
   }
   const char* probe = argv[1];
   const int rounds = std::atoi(argv[2]);
-  std::vector<std::vector<std::string>> programs(1);
-  for (int i = 3; i < argc; i++) {
-    if (std::strcmp(argv[i], "--") == 0)
-      programs.emplace_back();
-    else
-      programs.back().push_back(argv[i]);
-  }
+  const std::vector<std::vector<std::string>> programs = ProgramList(argc, argv, 3);
   const std::string out = "start_steps." + std::to_string(getpid());
   std::vector<std::map<std::string, std::vector<double>>> times(programs.size());
   for (int round = 0; round < rounds; round++)

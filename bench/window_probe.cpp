@@ -31,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include "program_list.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -292,13 +294,7 @@ int StartUpRounds(int rounds, const std::vector<std::vector<std::string>>& progr
 
 int main(int argc, char** argv) {
   if (argc > 3 && std::strcmp(argv[1], "--start-up") == 0) {
-    std::vector<std::vector<std::string>> programs(1);
-    for (int i = 3; i < argc; i++) {
-      if (std::strcmp(argv[i], "--") == 0)
-        programs.emplace_back();
-      else
-        programs.back().push_back(argv[i]);
-    }
+    const std::vector<std::vector<std::string>> programs = ProgramList(argc, argv, 3);
     D = XOpenDisplay(nullptr);
     if (!D) return 1;
     Root = DefaultRootWindow(D);
