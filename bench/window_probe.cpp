@@ -290,18 +290,24 @@ int StartUpRounds(int rounds, const std::vector<std::vector<std::string>>& progr
   return 0;
 }
 
+// The display in DISPLAY, its root window and size; false where there is none.
+bool OpenDisplay() {
+  D = XOpenDisplay(nullptr);
+  if (!D) return false;
+  Root = DefaultRootWindow(D);
+  XWindowAttributes a;
+  XGetWindowAttributes(D, Root, &a);
+  W = a.width;
+  H = a.height;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 3 && std::strcmp(argv[1], "--start-up") == 0) {
     const std::vector<std::vector<std::string>> programs = ProgramList(argc, argv, 3);
-    D = XOpenDisplay(nullptr);
-    if (!D) return 1;
-    Root = DefaultRootWindow(D);
-    XWindowAttributes a;
-    XGetWindowAttributes(D, Root, &a);
-    W = a.width;
-    H = a.height;
+    if (!OpenDisplay()) return 1;
     Motion(W - 1, H - 1);
     return StartUpRounds(std::atoi(argv[2]), programs);
   }
@@ -315,13 +321,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: window_probe [--quick] [--panel] PLORIN_BINARY\n", stderr);
     return 2;
   }
-  D = XOpenDisplay(nullptr);
-  if (!D) return 1;
-  Root = DefaultRootWindow(D);
-  XWindowAttributes a;
-  XGetWindowAttributes(D, Root, &a);
-  W = a.width;
-  H = a.height;
+  if (!OpenDisplay()) return 1;
   PW = W;
   PH = H;
   std::vector<std::string> with;  // the sheet with the clue panel, with --panel
