@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/font_data.h"
 #include "platform/host.h"
 #include "platform/pc.h"
@@ -228,12 +232,54 @@ inline bool SpanAll(const uint8_t* p, size_t n, uint8_t colour) {
   return other == 0;
 }
 
+#ifdef __SSE2__
+// Bit i set where p[i] has the colour, for the 32 pixels from p.
+inline uint32_t ColourMask32(const uint8_t* p, uint8_t colour) {
+  const __m128i c = _mm_set1_epi8(char(colour));
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a, c))) |
+         uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, c))) << 16;
+}
+
+// A small box closed by border pixels inside the clip on both ends (a square of the diagram):
+// each row's span and both its ends in one look of 32 pixels. Rows are read from the pixel
+// before the span; the box is such only where those 32 pixels lie within the page.
+bool FillSmallBox(int left, int right, int seedY, uint8_t border) {
+  uint8_t(*page)[ScreenWidth] = Page();
+  const int bits = right - left + 3;
+  const uint32_t within = bits == 32 ? ~0u : (1u << bits) - 1;
+  const uint32_t ends = 1u | 1u << (bits - 1);
+  const uint32_t span = within & ~ends;
+  auto mask = [&](int y) { return ColourMask32(page[y] + left - 1, border) & within; };
+  int top = seedY, bottom = seedY;
+  while (top > ClipY1 && mask(top - 1) == ends) top--;
+  if (top > ClipY1 && (mask(top - 1) & span) != span) return false;
+  while (bottom < ClipY2 && mask(bottom + 1) == ends) bottom++;
+  if (bottom < ClipY2 && (mask(bottom + 1) & span) != span) return false;
+  for (int y = top; y <= bottom; y++) FillPatternSpan(page[y], left, right, y);
+  return true;
+}
+#endif
+
 bool FillBoxRegion(int seedX, int seedY, uint8_t border) {
   uint8_t(*page)[ScreenWidth] = Page();
   const uint8_t* seedRow = page[seedY];
   int left = seedX, right = seedX;
   while (left > ClipX1 && seedRow[left - 1] != border) left--;
+#ifdef __SSE2__
+  // The first border pixel to the right within 32, as the loop below would find it.
+  if (seedX + 32 <= ScreenWidth) {
+    const uint32_t found = ColourMask32(seedRow + seedX, border);
+    if (found != 0) right = std::min(seedX + __builtin_ctz(found) - 1, ClipX2);
+  }
+#endif
   while (right < ClipX2 && seedRow[right + 1] != border) right++;
+#ifdef __SSE2__
+  // The rows' 32 pixels from left - 1 end inside the page's last row.
+  if (left > ClipX1 && right < ClipX2 && right - left + 3 <= 32 && left - 1 + 32 <= ScreenWidth)
+    return FillSmallBox(left, right, seedY, border);
+#endif
   const size_t width = size_t(right - left + 1);
   // Whether row y is open over the span and closed at both ends; whether it is all border.
   auto openRow = [&](int y) {

@@ -1,5 +1,7 @@
 #include "screen/diagram_view.h"
 
+#include <cstring>
+
 #include "devices/mouse_keyboard.h"
 #include "platform/graphics_library.h"
 #include "puzzle/puzzle_grid.h"
@@ -174,9 +176,52 @@ void RepaintWhere(Picker stale) {
 
 }  // namespace
 
+namespace {
+
+// Which squares the grid and the mode make implied, worked out again only after a write to
+// the grid or a change of mode: a refresh runs after most drawing, and the grid seldom changes.
+struct ImpliedTableRecord {
+  bool valid;
+  uint64_t writes;
+  SymmetryKind mode;
+  uint8_t across, down;
+  bool black[MaxAcross + 1][MaxDown + 1];
+};
+ImpliedTableRecord ImpliedTable{};
+
+const ImpliedTableRecord& CurrentImpliedTable() {
+  ImpliedTableRecord& t = ImpliedTable;
+  if (t.valid && t.writes == PuzzleGridWrites && t.mode == SymmetryMode && t.across == PuzzleGrid.Across &&
+      t.down == PuzzleGrid.Down)
+    return t;
+  t = ImpliedTableRecord{true, PuzzleGridWrites, SymmetryMode, PuzzleGrid.Across, PuzzleGrid.Down, {}};
+  for (int column = 1; column <= PuzzleGrid.Across; column++)
+    for (int row = 1; row <= PuzzleGrid.Down; row++)
+      t.black[column][row] = ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
+  return t;
+}
+
+// Whether every square shows as implied exactly where the table says so.
+bool ShownAsTable(const ImpliedTableRecord& t) {
+  for (int column = 1; column <= PuzzleGrid.Across; column++)
+    if (std::memcmp(&ImpliedShown[column][1], &t.black[column][1], PuzzleGrid.Down) != 0) return false;
+  return true;
+}
+
+}  // namespace
+
 void RefreshImpliedSquares() {
-  RepaintWhere([](int column, int row) {
-    const bool implied = ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
+  const ImpliedTableRecord& table = CurrentImpliedTable();
+  // Painting one square changes only that square's record: when none differs from the table,
+  // only the implied squares can be stale (their pattern drawn over), and only they are looked at.
+  if (ShownAsTable(table)) {
+    RepaintWhere([&](int column, int row) {
+      return table.black[column][row] && !ImpliedPatternShown(column, row);
+    });
+    return;
+  }
+  RepaintWhere([&](int column, int row) {
+    const bool implied = table.black[column][row];
     return implied != ImpliedShown[column][row] || (implied && !ImpliedPatternShown(column, row));
   });
 }
