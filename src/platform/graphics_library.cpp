@@ -96,6 +96,8 @@ void PatternRow(int y, uint8_t colours[8]) {
   for (int i = 0; i < 8; i++) colours[i] = (bits & (0x80 >> i)) ? uint8_t(G.fillColour) : 0;
 }
 
+constexpr uint64_t EveryByte = 0x0101010101010101u;
+
 // Eight pixels a step: n pixels from p set from the sixteen colours of `from` starting at
 // `phase`, whose colours repeat every eight; the last step may overlap the one before.
 inline void PutRepeating(uint8_t* p, size_t n, const uint8_t from[16], int phase) {
@@ -107,12 +109,27 @@ inline void PutRepeating(uint8_t* p, size_t n, const uint8_t from[16], int phase
   std::memcpy(p + n - 8, from + ((phase + int(n) - 8) & 7), 8);
 }
 
+// n pixels from p in one colour; short runs (a square's row, a line's pixel) without a call.
+inline void PutColour(uint8_t* p, size_t n, uint8_t colour) {
+  if (n > 32) {
+    std::memset(p, colour, n);
+    return;
+  }
+  if (n < 8) {
+    for (size_t i = 0; i < n; i++) p[i] = colour;
+    return;
+  }
+  const uint64_t eight = EveryByte * colour;
+  for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(p + i, &eight, 8);
+  std::memcpy(p + n - 8, &eight, 8);
+}
+
 // One row of the fill pattern from x1 to x2: the pattern's colours repeat every 8 pixels,
 // aligned to the screen.
 void FillPatternSpan(uint8_t* row, int x1, int x2, int y) {
   const uint8_t bits = FillPatterns[G.fillPattern][y & 7];
   if (bits == 0x00 || bits == 0xFF) {
-    std::memset(row + x1, bits ? G.fillColour : 0, size_t(x2 - x1 + 1));
+    PutColour(row + x1, size_t(x2 - x1 + 1), bits ? uint8_t(G.fillColour) : 0);
     return;
   }
   uint8_t colours[16];
@@ -132,7 +149,7 @@ void FillScreenRect(int x1, int y1, int x2, int y2, bool pattern, uint8_t colour
   for (int y = y1; y <= y2; y++) {
     uint8_t* row = Page()[y];
     if (pattern) FillPatternSpan(row, x1, x2, y);
-    else std::memset(row + x1, colour, size_t(x2 - x1 + 1));
+    else PutColour(row + x1, size_t(x2 - x1 + 1), colour);
   }
 }
 
@@ -197,7 +214,6 @@ std::vector<Seed> SeedStack;
 // step (the last step may overlap the one before): a byte of v ^ pattern is zero exactly
 // where the pixel has the colour, and (w - 1s) & ~w & 80s is not zero exactly when a byte
 // of w is.
-constexpr uint64_t EveryByte = 0x0101010101010101u;
 inline uint64_t Pixels8(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
@@ -349,7 +365,9 @@ void BitmapText(int x, int y, const std::string& text) {
     const uint8_t* glyph = Font8x8[ch];
     // A cell at size 1 wholly inside the clip: its set pixels a row at a time.
     if (n == 1 && x >= ClipX1 && x + 7 <= ClipX2 && y >= ClipY1 && y + 7 <= ClipY2) {
-      for (int row = 0; row < 8; row++) SetGlyphRow(&Page()[y + row][x], glyph[row], uint8_t(G.colour));
+      uint8_t* p = &Page()[y][x];
+      const uint8_t colour = uint8_t(G.colour);
+      for (int row = 0; row < 8; row++, p += ScreenWidth) SetGlyphRow(p, glyph[row], colour);
       x += 8;
       continue;
     }

@@ -54,6 +54,23 @@ bool ImpliedBlack(const PuzzleGridRecord& grid, SymmetryKind kind, int column, i
   return StateOf(grid, column, row) == UndecidedSquare && StateOf(grid, mc, mr) == BlackSquare;
 }
 
+int ImpliedBlackSquares(const PuzzleGridRecord& grid, SymmetryKind kind, bool implied[][MaxDown + 1]) {
+  // Each square's state once, then each square against its mirror's.
+  SquareState state[MaxAcross + 1][MaxDown + 1];
+  for (int column = 1; column <= grid.Across; column++)
+    for (int row = 1; row <= grid.Down; row++) state[column][row] = StateOf(grid, column, row);
+  int count = 0;
+  for (int column = 1; column <= grid.Across; column++)
+    for (int row = 1; row <= grid.Down; row++) {
+      int mc, mr;
+      const bool black = MirrorSquare(grid, kind, column, row, mc, mr) &&
+                         state[column][row] == UndecidedSquare && state[mc][mr] == BlackSquare;
+      implied[column][row] = black;
+      count += black;
+    }
+  return count;
+}
+
 bool SymmetryConflict(const PuzzleGridRecord& grid, SymmetryKind kind, int column, int row) {
   int mc, mr;
   if (!Inside(grid, column, row) || !MirrorSquare(grid, kind, column, row, mc, mr)) return false;

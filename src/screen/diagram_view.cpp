@@ -180,11 +180,14 @@ namespace {
 
 // Which squares the grid and the mode make implied, worked out again only after a write to
 // the grid or a change of mode: a refresh runs after most drawing, and the grid seldom changes.
+// Outside the grid the table holds what ImpliedShown holds there, so that one comparison of
+// the two tells whether every square shows as the table says.
 struct ImpliedTableRecord {
   bool valid;
   uint64_t writes;
   SymmetryKind mode;
   uint8_t across, down;
+  int count;  // implied squares
   bool black[MaxAcross + 1][MaxDown + 1];
 };
 ImpliedTableRecord ImpliedTable{};
@@ -194,18 +197,14 @@ const ImpliedTableRecord& CurrentImpliedTable() {
   if (t.valid && t.writes == PuzzleGridWrites && t.mode == SymmetryMode && t.across == PuzzleGrid.Across &&
       t.down == PuzzleGrid.Down)
     return t;
-  t = ImpliedTableRecord{true, PuzzleGridWrites, SymmetryMode, PuzzleGrid.Across, PuzzleGrid.Down, {}};
-  for (int column = 1; column <= PuzzleGrid.Across; column++)
-    for (int row = 1; row <= PuzzleGrid.Down; row++)
-      t.black[column][row] = ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
+  t.valid = true;
+  t.writes = PuzzleGridWrites;
+  t.mode = SymmetryMode;
+  t.across = PuzzleGrid.Across;
+  t.down = PuzzleGrid.Down;
+  std::memcpy(t.black, ImpliedShown, sizeof t.black);
+  t.count = ImpliedBlackSquares(PuzzleGrid, SymmetryMode, t.black);
   return t;
-}
-
-// Whether every square shows as implied exactly where the table says so.
-bool ShownAsTable(const ImpliedTableRecord& t) {
-  for (int column = 1; column <= PuzzleGrid.Across; column++)
-    if (std::memcmp(&ImpliedShown[column][1], &t.black[column][1], PuzzleGrid.Down) != 0) return false;
-  return true;
 }
 
 }  // namespace
@@ -214,7 +213,8 @@ void RefreshImpliedSquares() {
   const ImpliedTableRecord& table = CurrentImpliedTable();
   // Painting one square changes only that square's record: when none differs from the table,
   // only the implied squares can be stale (their pattern drawn over), and only they are looked at.
-  if (ShownAsTable(table)) {
+  if (std::memcmp(ImpliedShown, table.black, sizeof ImpliedShown) == 0) {
+    if (table.count == 0) return;
     RepaintWhere([&](int column, int row) {
       return table.black[column][row] && !ImpliedPatternShown(column, row);
     });
