@@ -4,6 +4,7 @@
 #include "platform/graphics_library.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -98,17 +99,6 @@ void PatternRow(int y, uint8_t colours[8]) {
 
 constexpr uint64_t EveryByte = 0x0101010101010101u;
 
-// Eight pixels a step: n pixels from p set from the sixteen colours of `from` starting at
-// `phase`, whose colours repeat every eight; the last step may overlap the one before.
-inline void PutRepeating(uint8_t* p, size_t n, const uint8_t from[16], int phase) {
-  if (n < 8) {
-    for (size_t i = 0; i < n; i++) p[i] = from[(phase + int(i)) & 7];
-    return;
-  }
-  for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(p + i, from + ((phase + int(i)) & 7), 8);
-  std::memcpy(p + n - 8, from + ((phase + int(n) - 8) & 7), 8);
-}
-
 // n pixels from p in one colour; short runs (a square's row, a line's pixel) without a call.
 inline void PutColour(uint8_t* p, size_t n, uint8_t colour) {
   if (n > 32) {
@@ -125,16 +115,26 @@ inline void PutColour(uint8_t* p, size_t n, uint8_t colour) {
 }
 
 // One row of the fill pattern from x1 to x2: the pattern's colours repeat every 8 pixels,
-// aligned to the screen.
+// aligned to the screen. Eight pixels a step, each step's eight the row's eight turned to
+// start at its own x (the last step may overlap the one before).
 void FillPatternSpan(uint8_t* row, int x1, int x2, int y) {
   const uint8_t bits = FillPatterns[G.fillPattern][y & 7];
+  const size_t n = size_t(x2 - x1 + 1);
   if (bits == 0x00 || bits == 0xFF) {
-    PutColour(row + x1, size_t(x2 - x1 + 1), bits ? uint8_t(G.fillColour) : 0);
+    PutColour(row + x1, n, bits ? uint8_t(G.fillColour) : 0);
     return;
   }
-  uint8_t colours[16];
-  for (int i = 0; i < 16; i++) colours[i] = (bits & (0x80 >> (i & 7))) ? uint8_t(G.fillColour) : 0;
-  PutRepeating(row + x1, size_t(x2 - x1 + 1), colours, x1 & 7);
+  const uint64_t eight = GlyphRows.ones[bits] * uint8_t(G.fillColour);  // x mod 8 = 0 .. 7
+  auto from = [&](int x) { return std::rotr(eight, 8 * (x & 7)); };
+  uint8_t* p = row + x1;
+  if (n < 8) {
+    for (size_t i = 0; i < n; i++) p[i] = uint8_t(eight >> (8 * ((x1 + int(i)) & 7)));
+    return;
+  }
+  const uint64_t first = from(x1);  // x1 + i has the same phase for every i a multiple of 8
+  for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(p + i, &first, 8);
+  const uint64_t last = from(x2 - 7);
+  std::memcpy(p + n - 8, &last, 8);
 }
 
 // A filled rectangle in screen coordinates, clipped, in the fill pattern or one colour.
@@ -146,6 +146,10 @@ void FillScreenRect(int x1, int y1, int x2, int y2, bool pattern, uint8_t colour
   if (x2 > ClipX2) x2 = ClipX2;
   if (y2 > ClipY2) y2 = ClipY2;
   if (x1 > x2 || y1 > y2) return;
+  if (x1 == x2 && !pattern) {  // a column: a line along it
+    for (int y = y1; y <= y2; y++) Page()[y][x1] = colour;
+    return;
+  }
   for (int y = y1; y <= y2; y++) {
     uint8_t* row = Page()[y];
     if (pattern) FillPatternSpan(row, x1, x2, y);
@@ -273,7 +277,24 @@ bool FillSmallBox(int left, int right, int seedY, uint8_t border) {
   if (top > ClipY1 && (mask(top - 1) & span) != span) return false;
   while (bottom < ClipY2 && mask(bottom + 1) == ends) bottom++;
   if (bottom < ClipY2 && (mask(bottom + 1) & span) != span) return false;
-  for (int y = top; y <= bottom; y++) FillPatternSpan(page[y], left, right, y);
+  // Each row's 8 pixels from left, for the 8 rows of the pattern, then the rows a few
+  // stores each (the last store may overlap the one before).
+  const uint8_t colour = uint8_t(G.fillColour);
+  uint64_t eights[8];
+  for (int i = 0; i < 8; i++)
+    eights[i] = std::rotr(GlyphRows.ones[FillPatterns[G.fillPattern][i]] * colour, 8 * (left & 7));
+  const size_t n = size_t(right - left + 1);
+  for (int y = top; y <= bottom; y++) {
+    uint8_t* p = page[y] + left;
+    const uint64_t eight = eights[y & 7];
+    if (n < 8) {
+      for (size_t i = 0; i < n; i++) p[i] = uint8_t(eight >> (8 * i));
+      continue;
+    }
+    for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(p + i, &eight, 8);
+    const uint64_t last = std::rotr(eight, 8 * ((n - 8) & 7));
+    std::memcpy(p + n - 8, &last, 8);
+  }
   return true;
 }
 #endif
