@@ -277,23 +277,32 @@ bool FillSmallBox(int left, int right, int seedY, uint8_t border) {
   if (top > ClipY1 && (mask(top - 1) & span) != span) return false;
   while (bottom < ClipY2 && mask(bottom + 1) == ends) bottom++;
   if (bottom < ClipY2 && (mask(bottom + 1) & span) != span) return false;
-  // Each row's 8 pixels from left, for the 8 rows of the pattern, then the rows a few
-  // stores each (the last store may overlap the one before).
+  // Each pattern row's pixels from left and up to right, then every row by two stores that
+  // meet or overlap (a pattern repeats every 8 pixels, so 16 of them are twice 8).
   const uint8_t colour = uint8_t(G.fillColour);
-  uint64_t eights[8];
-  for (int i = 0; i < 8; i++)
-    eights[i] = std::rotr(GlyphRows.ones[FillPatterns[G.fillPattern][i]] * colour, 8 * (left & 7));
-  const size_t n = size_t(right - left + 1);
+  const int n = right - left + 1;
+  const int wide = n >= 16 ? 16 : 8;
+  __m128i first[8], last[8];
+  for (int i = 0; i < 8; i++) {
+    const uint64_t eight = GlyphRows.ones[FillPatterns[G.fillPattern][i]] * colour;
+    const uint64_t a = std::rotr(eight, 8 * (left & 7)), b = std::rotr(eight, 8 * ((right + 1 - wide) & 7));
+    first[i] = _mm_set1_epi64x(int64_t(a));
+    last[i] = _mm_set1_epi64x(int64_t(b));
+  }
   for (int y = top; y <= bottom; y++) {
     uint8_t* p = page[y] + left;
-    const uint64_t eight = eights[y & 7];
+    const int phase = y & 7;
     if (n < 8) {
-      for (size_t i = 0; i < n; i++) p[i] = uint8_t(eight >> (8 * i));
-      continue;
+      uint64_t eight;
+      std::memcpy(&eight, &first[phase], 8);
+      for (int i = 0; i < n; i++) p[i] = uint8_t(eight >> (8 * i));
+    } else if (wide == 8) {
+      std::memcpy(p, &first[phase], 8);
+      std::memcpy(p + n - 8, &last[phase], 8);
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), first[phase]);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 16), last[phase]);
     }
-    for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(p + i, &eight, 8);
-    const uint64_t last = std::rotr(eight, 8 * ((n - 8) & 7));
-    std::memcpy(p + n - 8, &last, 8);
   }
   return true;
 }
@@ -652,6 +661,73 @@ int getpixel(int x, int y) {
   return Pc.Pages[0][sy][sx];
 }
 
+unsigned imagesize(int x1, int y1, int x2, int y2) {
+  return 4 + unsigned(std::abs(x2 - x1) + 1) * unsigned(std::abs(y2 - y1) + 1);
+}
+
+void getimage(int x1, int y1, int x2, int y2, void* bitmap) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  uint8_t* out = static_cast<uint8_t*>(bitmap);
+  const uint16_t width = uint16_t(x2 - x1 + 1), height = uint16_t(y2 - y1 + 1);
+  std::memcpy(out, &width, 2);
+  std::memcpy(out + 2, &height, 2);
+  out += 4;
+  const int sx = G.viewX1 + x1, sy = G.viewY1 + y1;
+  // Pixels off the screen read as 0.
+  if (sx >= 0 && sy >= 0 && sx + width <= ScreenWidth && sy + height <= ScreenHeight) {
+    for (int j = 0; j < height; j++) std::memcpy(out + j * width, &Page()[sy + j][sx], width);
+    return;
+  }
+  for (int j = 0; j < height; j++)
+    for (int i = 0; i < width; i++) {
+      const int x = sx + i, y = sy + j;
+      const bool on = x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
+      out[j * width + i] = on ? Page()[y][x] : 0;
+    }
+}
+
+void putimage(int x, int y, const void* bitmap, int op) {
+  if (op != COPY_PUT) return;
+  const uint8_t* in = static_cast<const uint8_t*>(bitmap);
+  uint16_t width, height;
+  std::memcpy(&width, in, 2);
+  std::memcpy(&height, in + 2, 2);
+  in += 4;
+  // Clipped: the columns and rows inside the clip.
+  const int sx = G.viewX1 + x, sy = G.viewY1 + y;
+  const int x1 = std::max(sx, ClipX1), x2 = std::min(sx + int(width) - 1, ClipX2);
+  const int y1 = std::max(sy, ClipY1), y2 = std::min(sy + int(height) - 1, ClipY2);
+  for (int py = y1; py <= y2 && x1 <= x2; py++)
+    std::memcpy(&Page()[py][x1], in + (py - sy) * width + (x1 - sx), size_t(x2 - x1 + 1));
+  Changed();
+}
+
+bool closedbox(int x1, int y1, int x2, int y2, int border) {
+  const int left = G.viewX1 + x1, top = G.viewY1 + y1, right = G.viewX1 + x2, bottom = G.viewY1 + y2;
+  if (left < 0 || top < 0 || right < left + 2 || right >= ScreenWidth || bottom < top + 2 || bottom >= ScreenHeight)
+    return false;
+  uint8_t(*page)[ScreenWidth] = Page();
+  const uint8_t b = uint8_t(border & 15);
+  const size_t width = size_t(right - left - 1);  // the inside's
+#ifdef __SSE2__
+  if (right - left + 1 <= 32 && left + 32 <= ScreenWidth) {
+    const int bits = right - left + 1;
+    const uint32_t within = bits == 32 ? ~0u : (1u << bits) - 1;
+    const uint32_t ends = 1u | 1u << (bits - 1), inside = within & ~ends;
+    if ((ColourMask32(page[top] + left, b) & inside) != inside) return false;
+    if ((ColourMask32(page[bottom] + left, b) & inside) != inside) return false;
+    for (int y = top + 1; y < bottom; y++)
+      if ((ColourMask32(page[y] + left, b) & within) != ends) return false;
+    return true;
+  }
+#endif
+  if (!SpanAll(page[top] + left + 1, width, b) || !SpanAll(page[bottom] + left + 1, width, b)) return false;
+  for (int y = top + 1; y < bottom; y++)
+    if (page[y][left] != b || page[y][right] != b || SpanHolds(page[y] + left + 1, width, b)) return false;
+  return true;
+}
+
 void putpixel(int x, int y, int colour) {
   Plot(G.viewX1 + x, G.viewY1 + y, colour & 15);
   Changed();
@@ -671,12 +747,18 @@ void setviewport(int x1, int y1, int x2, int y2, int clip) {
   UpdateClip();
 }
 
+void getviewsettings(viewporttype* view) {
+  *view = {G.viewX1, G.viewY1, G.viewX2, G.viewY2, G.clip ? 1 : 0};
+}
+
 void clearviewport() {
   for (int y = G.viewY1; y <= G.viewY2; y++)
     std::memset(&Pc.Pages[0][y][G.viewX1], 0, size_t(G.viewX2 - G.viewX1 + 1));
   G.cpX = G.cpY = 0;
   Changed();
 }
+
+void gettextsettings(textsettingstype* text) { *text = {G.font, G.direction, G.size}; }
 
 void settextstyle(int font, int direction, int size) {
   if (font < DEFAULT_FONT || font > GOTHIC_FONT) {
