@@ -665,6 +665,27 @@ unsigned imagesize(int x1, int y1, int x2, int y2) {
   return 4 + unsigned(std::abs(x2 - x1) + 1) * unsigned(std::abs(y2 - y1) + 1);
 }
 
+// n pixels copied; a short row (up to 32) by two loads and stores that meet or overlap.
+inline void CopyPixels(uint8_t* to, const uint8_t* from, size_t n) {
+  if (n > 32 || n < 8) {
+    std::memcpy(to, from, n);
+    return;
+  }
+  if (n >= 16) {
+    uint8_t a[16], b[16];
+    std::memcpy(a, from, 16);
+    std::memcpy(b, from + n - 16, 16);
+    std::memcpy(to, a, 16);
+    std::memcpy(to + n - 16, b, 16);
+    return;
+  }
+  uint64_t a, b;
+  std::memcpy(&a, from, 8);
+  std::memcpy(&b, from + n - 8, 8);
+  std::memcpy(to, &a, 8);
+  std::memcpy(to + n - 8, &b, 8);
+}
+
 void getimage(int x1, int y1, int x2, int y2, void* bitmap) {
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
@@ -676,7 +697,7 @@ void getimage(int x1, int y1, int x2, int y2, void* bitmap) {
   const int sx = G.viewX1 + x1, sy = G.viewY1 + y1;
   // Pixels off the screen read as 0.
   if (sx >= 0 && sy >= 0 && sx + width <= ScreenWidth && sy + height <= ScreenHeight) {
-    for (int j = 0; j < height; j++) std::memcpy(out + j * width, &Page()[sy + j][sx], width);
+    for (int j = 0; j < height; j++) CopyPixels(out + j * width, &Page()[sy + j][sx], width);
     return;
   }
   for (int j = 0; j < height; j++)
@@ -699,7 +720,7 @@ void putimage(int x, int y, const void* bitmap, int op) {
   const int x1 = std::max(sx, ClipX1), x2 = std::min(sx + int(width) - 1, ClipX2);
   const int y1 = std::max(sy, ClipY1), y2 = std::min(sy + int(height) - 1, ClipY2);
   for (int py = y1; py <= y2 && x1 <= x2; py++)
-    std::memcpy(&Page()[py][x1], in + (py - sy) * width + (x1 - sx), size_t(x2 - x1 + 1));
+    CopyPixels(&Page()[py][x1], in + (py - sy) * width + (x1 - sx), size_t(x2 - x1 + 1));
   Changed();
 }
 
@@ -712,14 +733,27 @@ bool closedbox(int x1, int y1, int x2, int y2, int border) {
   const size_t width = size_t(right - left - 1);  // the inside's
 #ifdef __SSE2__
   if (right - left + 1 <= 32 && left + 32 <= ScreenWidth) {
+    // The rows between as two 16-pixel halves: where any row has the colour, where all have.
     const int bits = right - left + 1;
     const uint32_t within = bits == 32 ? ~0u : (1u << bits) - 1;
     const uint32_t ends = 1u | 1u << (bits - 1), inside = within & ~ends;
-    if ((ColourMask32(page[top] + left, b) & inside) != inside) return false;
-    if ((ColourMask32(page[bottom] + left, b) & inside) != inside) return false;
-    for (int y = top + 1; y < bottom; y++)
-      if ((ColourMask32(page[y] + left, b) & within) != ends) return false;
-    return true;
+    const __m128i c = _mm_set1_epi8(char(b));
+    auto load = [&](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    __m128i anyA = _mm_setzero_si128(), anyB = anyA, allA = _mm_cmpeq_epi8(anyA, anyA), allB = allA;
+    for (int y = top + 1; y < bottom; y++) {
+      const __m128i a = _mm_cmpeq_epi8(load(page[y] + left), c), z = _mm_cmpeq_epi8(load(page[y] + left + 16), c);
+      anyA = _mm_or_si128(anyA, a);
+      anyB = _mm_or_si128(anyB, z);
+      allA = _mm_and_si128(allA, a);
+      allB = _mm_and_si128(allB, z);
+    }
+    auto bitsOf = [](__m128i lo, __m128i hi) {
+      return uint32_t(_mm_movemask_epi8(lo)) | uint32_t(_mm_movemask_epi8(hi)) << 16;
+    };
+    const uint32_t any = bitsOf(anyA, anyB) & within, all = bitsOf(allA, allB) & within;
+    const uint32_t topRow = ColourMask32(page[top] + left, b), bottomRow = ColourMask32(page[bottom] + left, b);
+    return (any & inside) == 0 && (all & ends) == ends && (topRow & inside) == inside &&
+           (bottomRow & inside) == inside;
   }
 #endif
   if (!SpanAll(page[top] + left + 1, width, b) || !SpanAll(page[bottom] + left + 1, width, b)) return false;
