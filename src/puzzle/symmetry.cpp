@@ -55,19 +55,27 @@ bool ImpliedBlack(const PuzzleGridRecord& grid, SymmetryKind kind, int column, i
 }
 
 int ImpliedBlackSquares(const PuzzleGridRecord& grid, SymmetryKind kind, bool implied[][MaxDown + 1]) {
-  // Each square's state once, then each square against its mirror's.
-  SquareState state[MaxAcross + 1][MaxDown + 1];
-  for (int column = 1; column <= grid.Across; column++)
-    for (int row = 1; row <= grid.Down; row++) state[column][row] = StateOf(grid, column, row);
+  const int across = grid.Across, down = grid.Down;
+  // Which squares are filled and which undecided, once; then each square against its mirror.
+  bool filled[MaxAcross + 1][MaxDown + 1], undecided[MaxAcross + 1][MaxDown + 1];
+  for (int column = 1; column <= across; column++)
+    for (int row = 1; row <= down; row++) {
+      const SquareState state = StateOf(grid, column, row);
+      filled[column][row] = state == BlackSquare;
+      undecided[column][row] = state == UndecidedSquare;
+    }
+  const bool turnColumns = kind == TurnSymmetry || kind == LeftRightSymmetry;
+  const bool turnRows = kind == TurnSymmetry || kind == UpDownSymmetry;
   int count = 0;
-  for (int column = 1; column <= grid.Across; column++)
-    for (int row = 1; row <= grid.Down; row++) {
-      int mc, mr;
-      const bool black = MirrorSquare(grid, kind, column, row, mc, mr) &&
-                         state[column][row] == UndecidedSquare && state[mc][mr] == BlackSquare;
+  for (int column = 1; column <= across; column++) {
+    const int mc = turnColumns ? across + 1 - column : column;
+    for (int row = 1; row <= down; row++) {
+      const int mr = turnRows ? down + 1 - row : row;
+      const bool black = kind != NoSymmetry && undecided[column][row] && filled[mc][mr];
       implied[column][row] = black;
       count += black;
     }
+  }
   return count;
 }
 
