@@ -229,6 +229,18 @@ inline bool SpanHolds(const uint8_t* p, size_t n, uint8_t colour) {
       if (p[i] == colour) return true;
     return false;
   }
+#ifdef __SSE2__
+  if (n >= 16) {  // sixteen a step
+    const __m128i c = _mm_set1_epi8(char(colour));
+    __m128i any = _mm_setzero_si128();
+    auto step16 = [&](const uint8_t* q) {
+      any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), c));
+    };
+    for (size_t i = 0; i + 16 <= n; i += 16) step16(p + i);
+    step16(p + n - 16);
+    return _mm_movemask_epi8(any) != 0;
+  }
+#endif
   const uint64_t pattern = EveryByte * colour;
   uint64_t zero = 0;
   auto step = [&](const uint8_t* q) {
@@ -245,6 +257,18 @@ inline bool SpanAll(const uint8_t* p, size_t n, uint8_t colour) {
       if (p[i] != colour) return false;
     return true;
   }
+#ifdef __SSE2__
+  if (n >= 16) {
+    const __m128i c = _mm_set1_epi8(char(colour));
+    __m128i all = _mm_cmpeq_epi8(c, c);
+    auto step16 = [&](const uint8_t* q) {
+      all = _mm_and_si128(all, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), c));
+    };
+    for (size_t i = 0; i + 16 <= n; i += 16) step16(p + i);
+    step16(p + n - 16);
+    return _mm_movemask_epi8(all) == 0xFFFF;
+  }
+#endif
   const uint64_t pattern = EveryByte * colour;
   uint64_t other = 0;
   for (size_t i = 0; i + 8 <= n; i += 8) other |= Pixels8(p + i) ^ pattern;
