@@ -14,6 +14,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "platform/font_data.h"
 #include "platform/host.h"
@@ -748,6 +751,47 @@ void putimage(int x, int y, const void* bitmap, int op) {
   Changed();
 }
 
+#ifdef __SSE2__
+// The rows from y1 to y2 (excluded) of 32 pixels from x: bit i of any set where some row has
+// the colour at x + i, of all where every row has it.
+void BoxRowsSse2(int x, int y1, int y2, uint8_t colour, uint32_t& any, uint32_t& all) {
+  const __m128i c = _mm_set1_epi8(char(colour));
+  auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  __m128i anyA = _mm_setzero_si128(), anyB = anyA, allA = _mm_cmpeq_epi8(anyA, anyA), allB = allA;
+  for (int y = y1; y < y2; y++) {
+    const __m128i a = _mm_cmpeq_epi8(load(Page()[y] + x), c), z = _mm_cmpeq_epi8(load(Page()[y] + x + 16), c);
+    anyA = _mm_or_si128(anyA, a);
+    anyB = _mm_or_si128(anyB, z);
+    allA = _mm_and_si128(allA, a);
+    allB = _mm_and_si128(allB, z);
+  }
+  any = uint32_t(_mm_movemask_epi8(anyA)) | uint32_t(_mm_movemask_epi8(anyB)) << 16;
+  all = uint32_t(_mm_movemask_epi8(allA)) | uint32_t(_mm_movemask_epi8(allB)) << 16;
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, 32 pixels in one step, on a processor that has AVX2.
+__attribute__((target("avx2"))) void BoxRowsAvx2(int x, int y1, int y2, uint8_t colour, uint32_t& any,
+                                                 uint32_t& all) {
+  const __m256i c = _mm256_set1_epi8(char(colour));
+  __m256i anyRows = _mm256_setzero_si256(), allRows = _mm256_cmpeq_epi8(anyRows, anyRows);
+  for (int y = y1; y < y2; y++) {
+    const __m256i row = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Page()[y] + x)), c);
+    anyRows = _mm256_or_si256(anyRows, row);
+    allRows = _mm256_and_si256(allRows, row);
+  }
+  any = uint32_t(_mm256_movemask_epi8(anyRows));
+  all = uint32_t(_mm256_movemask_epi8(allRows));
+}
+
+// Asked once at start-up (the detection is run first, as this may come before its own set-up).
+const bool HaveAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 bool closedbox(int x1, int y1, int x2, int y2, int border) {
   const int left = G.viewX1 + x1, top = G.viewY1 + y1, right = G.viewX1 + x2, bottom = G.viewY1 + y2;
   if (left < 0 || top < 0 || right < left + 2 || right >= ScreenWidth || bottom < top + 2 || bottom >= ScreenHeight)
@@ -761,20 +805,15 @@ bool closedbox(int x1, int y1, int x2, int y2, int border) {
     const int bits = right - left + 1;
     const uint32_t within = bits == 32 ? ~0u : (1u << bits) - 1;
     const uint32_t ends = 1u | 1u << (bits - 1), inside = within & ~ends;
-    const __m128i c = _mm_set1_epi8(char(b));
-    auto load = [&](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    __m128i anyA = _mm_setzero_si128(), anyB = anyA, allA = _mm_cmpeq_epi8(anyA, anyA), allB = allA;
-    for (int y = top + 1; y < bottom; y++) {
-      const __m128i a = _mm_cmpeq_epi8(load(page[y] + left), c), z = _mm_cmpeq_epi8(load(page[y] + left + 16), c);
-      anyA = _mm_or_si128(anyA, a);
-      anyB = _mm_or_si128(anyB, z);
-      allA = _mm_and_si128(allA, a);
-      allB = _mm_and_si128(allB, z);
-    }
-    auto bitsOf = [](__m128i lo, __m128i hi) {
-      return uint32_t(_mm_movemask_epi8(lo)) | uint32_t(_mm_movemask_epi8(hi)) << 16;
-    };
-    const uint32_t any = bitsOf(anyA, anyB) & within, all = bitsOf(allA, allB) & within;
+    uint32_t any, all;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HaveAvx2)
+      BoxRowsAvx2(left, top + 1, bottom, b, any, all);
+    else
+#endif
+      BoxRowsSse2(left, top + 1, bottom, b, any, all);
+    any &= within;
+    all &= within;
     const uint32_t topRow = ColourMask32(page[top] + left, b), bottomRow = ColourMask32(page[bottom] + left, b);
     return (any & inside) == 0 && (all & ends) == ends && (topRow & inside) == inside &&
            (bottomRow & inside) == inside;
