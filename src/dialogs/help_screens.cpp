@@ -203,10 +203,7 @@ void BiosWriteChar(uint8_t column, uint8_t row, uint8_t page, uint8_t ch, uint8_
 
 void BiosWriteString(uint8_t column, uint8_t row, uint8_t page, const std::string& text,
                      uint8_t colour) {
-  for (unsigned char ch : text) {
-    BiosWriteChar(column, row, page, ch, colour);
-    column++;
-  }
+  BiosWriteRow(page, row, column, text.data(), text.size(), colour);
 }
 
 void ShowHelp(uint8_t& Page) { Page = ShowPage(WritePageText, Page); }
