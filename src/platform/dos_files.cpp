@@ -48,16 +48,25 @@ std::string HostName(const std::string& typed) {
   return out;
 }
 
-// The characters of an entry's name: UTF-8 where it is valid, else the bytes read as code
-// page 437 (as the program wrote names before they went to the disk as UTF-8).
-std::vector<char32_t> EntryChars(const std::string& entry) {
-  std::vector<char32_t> chars = DecodeUtf8(entry);
-  std::string again;
-  for (char32_t u : chars) again += EncodeUtf8(u);
-  if (again == entry) return chars;
-  chars.clear();
-  for (char c : entry) chars.push_back(Cp437ToUnicode(uint8_t(c)));
-  return chars;
+// The characters of an entry's name of n bytes into chars (room for n): UTF-8 where it is
+// valid (encoded again, the characters give the same bytes), else the bytes read as code
+// page 437 (as the program wrote names before they went to the disk as UTF-8). Gives the
+// count of characters.
+size_t EntryChars(const char* entry, size_t n, char32_t* chars) {
+  const size_t count = DecodeUtf8(entry, n, chars);
+  size_t at = 0;
+  for (size_t i = 0; i < count; i++) {
+    char bytes[4];
+    const size_t k = EncodeUtf8(chars[i], bytes);
+    if (at + k > n || std::memcmp(entry + at, bytes, k) != 0) {
+      at = n + 1;
+      break;
+    }
+    at += k;
+  }
+  if (at == n) return count;
+  for (size_t i = 0; i < n; i++) chars[i] = Cp437ToUnicode(uint8_t(entry[i]));
+  return n;
 }
 
 // The small letter of a capital, for the letters code page 437 can type (Latin-1, Greek).
@@ -72,13 +81,6 @@ char32_t FoldCase(char32_t u) {
   return u;
 }
 
-bool SameNameFolded(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++)
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  return true;
-}
-
 // The entry of folder dir whose name equals the part without regard to case, or the part
 // as the host spells it. A typed part is code page 437; a host part is taken as it is.
 std::string MatchEntry(const std::string& dir, const std::string& part, bool hostPart) {
@@ -86,10 +88,19 @@ std::string MatchEntry(const std::string& dir, const std::string& part, bool hos
   if (name == "." || name == ".." || Exists(Join(dir, name))) return name;
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return name;
-  std::vector<char32_t> wanted = EntryChars(name);
+  // The name's characters folded once; an entry's only when it can have as many.
+  std::vector<char32_t> wanted(name.size());
+  wanted.resize(EntryChars(name.data(), name.size(), wanted.data()));
+  for (char32_t& u : wanted) u = FoldCase(u);
   std::string found = name;
   while (dirent* e = readdir(d)) {
-    if (SameNameFolded(EntryChars(e->d_name), wanted)) {
+    const size_t n = std::strlen(e->d_name);  // 1 to 4 bytes a character
+    if (n < wanted.size() || n > 4 * wanted.size()) continue;
+    char32_t chars[sizeof e->d_name];
+    if (EntryChars(e->d_name, n, chars) != wanted.size()) continue;
+    size_t i = 0;
+    while (i < wanted.size() && FoldCase(chars[i]) == wanted[i]) i++;
+    if (i == wanted.size()) {
       found = e->d_name;
       break;
     }

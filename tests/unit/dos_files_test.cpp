@@ -94,6 +94,34 @@ TEST_F(DosFilesTest, AccentedNamesAreUtf8OnTheDiskAndMatchWithoutRegardToCase) {
   }
 }
 
+// Among entries of other lengths in bytes and in characters, the one that matches is found:
+// a character is one to four bytes in UTF-8, one in a name written raw.
+TEST_F(DosFilesTest, TheMatchingEntryIsFoundAmongOthersOfEveryLength) {
+  const char* decoys[] = {"E", "EE", "\xC3\x89\xC3\x89", "\x90\x90", "\xF0\x9D\x84\x9E", "caf", "cafe",
+                          "caf\xC3\xA9s", "CAF\x90S", "\xE2\x82\xAC\xE2\x82\xAC", "\xC3"};
+  for (const char* d : decoys) std::ofstream(d) << "x";
+  struct Case {
+    const char* entry;     // on the disk beside the others
+    const char* typed;     // code page 437
+    const char* resolved;  // the host path
+  };
+  const Case cases[] = {
+      {"\xC3\xA9", "\x90", "\xC3\xA9"},                    // é, two bytes, by typing É
+      {"\x82", "\x90", "\x82"},                              // é written raw, one byte
+      {"cAf\xC3\xA9", "CAF\x90", "cAf\xC3\xA9"},
+      {"X\xF0\x9D\x84\x9EY", "xy", "xy"},                   // four bytes between: no match
+      {"\xCE\x91\xE1\xBA\x9E\xCE\xB3\xCE\x94", "\xE0\xE1\xE2\xEB", "\xCE\x91\xE1\xBA\x9E\xCE\xB3\xCE\x94"},  // by αßΓδ
+      {"LONGER_THAN_THE_TYPED_NAME", "LONGER", "LONGER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::ofstream(c.entry) << "x";
+    EXPECT_EQ(DosResolveName(c.typed), c.resolved);
+    unlink(c.entry);
+  }
+  for (const char* d : decoys) EXPECT_EQ(DosResolveHostPath(d), d) << "an entry is found as it is";
+}
+
 TEST_F(DosFilesTest, SaveReplacesTheExistingFileOfThatName) {
   std::ofstream("Old") << "old contents";
   std::string error;
