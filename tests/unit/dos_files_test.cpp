@@ -8,7 +8,9 @@
 #include <sys/sysmacros.h>
 #include <time.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -184,6 +186,57 @@ TEST_F(DosFilesTest, OldStrayTemporaryFilesGoOtherEntriesOfTheirNamesStay) {
 
 // Two saves of one name at once (two windows on one folder): each writes a file of its own,
 // never the other's, and a young temporary file beside the target is left as it is.
+// The stray temporary files of the file a save writes go however its name is found: as
+// typed, in another case, new, or through a link into another folder.
+TEST_F(DosFilesTest, StraysOfTheFileWrittenGoHoweverItsNameIsFound) {
+  struct Case {
+    const char* existing;  // a file there before, or ""
+    const char* typed;
+    const char* written;   // the file the save writes
+  };
+  const Case cases[] = {
+      {"", "NEW", "NEW"},
+      {"OLD", "OLD", "OLD"},
+      {"Mixed", "MIXED", "Mixed"},
+      {"Sub/real", "LNK", "Sub/real"},  // LNK leads to Sub/real
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string folder = dir + "/case" + std::to_string(n++);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((folder + "/Sub").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("Sub/real", (folder + "/LNK").c_str()), 0);
+    if (*c.existing) std::ofstream(folder + "/" + c.existing) << "before";
+    const std::string prefix = DosSaveTemporaryPrefix(folder + "/" + c.written);
+    std::ofstream(prefix + "Old001") << "x";
+    std::ofstream(prefix + "Young1") << "x";
+    MakeOld(prefix + "Old001");
+    DosSetWorkingFolder(folder);
+    std::string error;
+    ASSERT_EQ(DosSaveWhole(c.typed, "after", error), DosSaved) << error;
+    DosSetWorkingFolder("");
+    EXPECT_EQ(ReadFile(folder + "/" + c.written), "after");
+    struct stat st;
+    EXPECT_NE(lstat((prefix + "Old001").c_str(), &st), 0) << "an old stray goes";
+    EXPECT_EQ(lstat((prefix + "Young1").c_str(), &st), 0) << "a young one stays";
+  }
+}
+
+// A name that is not there fails to open as the open itself fails, found or not in a folder.
+TEST_F(DosFilesTest, AMissingNameFailsAsTheOpenWould) {
+  mkdir("Folder", 0755);
+  for (const char* name : {"MISSING", "FOLDER\\MISSING", "NOWHERE\\FILE", "/NOWHERE"}) {
+    DosFile f;
+    std::string error;
+    EXPECT_FALSE(DosOpen(name, f, error)) << name;
+    EXPECT_EQ(error, std::strerror(ENOENT)) << name;
+    error.clear();
+    EXPECT_FALSE(DosOpenHostPath(name, f, error)) << name;
+    EXPECT_EQ(error, std::strerror(ENOENT)) << name;
+  }
+}
+
 TEST_F(DosFilesTest, AnotherSavesTemporaryFileIsLeftAlone) {
   const std::string theirs = ".P.~plorin-save";
   std::ofstream(theirs) << "half of another save";
