@@ -28,7 +28,8 @@ void BiosCursor(uint8_t page, uint8_t row, uint8_t column) {
 namespace {
 
 // The character in cells cells side by side from cell on: the glyph's pixels in the colour,
-// the rest in colour 0, each glyph row worked out once and stored eight pixels at a time.
+// the rest in colour 0, each glyph row worked out once and stored eight pixels at a time
+// (sixteen along a run).
 inline void PutCells(uint8_t* cell, uint8_t ch, uint8_t colour, int cells) {
   const uint8_t* glyph = Font8x14[ch];
   if (cells == 1) {  // most characters of a text: no run to go along
@@ -37,7 +38,10 @@ inline void PutCells(uint8_t* cell, uint8_t ch, uint8_t colour, int cells) {
   }
   for (int y = 0; y < CellHeight; y++, cell += ScreenWidth) {
     const uint64_t pixels = GlyphRows.ones[glyph[y]] * colour;
-    for (int k = 0; k < cells; k++) std::memcpy(cell + k * CellWidth, &pixels, 8);
+    const uint64_t two[2] = {pixels, pixels};  // two cells a store
+    int k = 0;
+    for (; k + 2 <= cells; k += 2) std::memcpy(cell + k * CellWidth, two, 16);
+    if (k < cells) std::memcpy(cell + k * CellWidth, &pixels, 8);
   }
 }
 
