@@ -239,15 +239,15 @@ void RepaintWhere(Picker stale) {
 
 namespace {
 
-// Which squares the grid and the mode make implied, worked out again only after a write to
-// the grid or a change of mode: a refresh runs after most drawing, and the grid seldom changes.
-// Outside the grid the table holds what ImpliedShown holds there, so that one comparison of
-// the two tells whether every square shows as the table says.
+// Which squares the grid and the mode make implied, worked out again only when the mode or
+// what the squares hold has changed: a refresh runs after most drawing, and the grid seldom
+// changes. Outside the grid the table holds what ImpliedShown holds there, so that one
+// comparison of the two tells whether every square shows as the table says.
 struct ImpliedTableRecord {
   bool valid;
-  uint64_t writes;
   SymmetryKind mode;
   uint8_t across, down;
+  uint8_t letters[MaxAcross + 1][MaxDown + 1], numbers[MaxAcross + 1][MaxDown + 1];
   int count;  // implied squares
   bool black[MaxAcross + 1][MaxDown + 1];
 };
@@ -255,14 +255,16 @@ ImpliedTableRecord ImpliedTable{};
 
 const ImpliedTableRecord& CurrentImpliedTable() {
   ImpliedTableRecord& t = ImpliedTable;
-  if (t.valid && t.writes == PuzzleGridWrites && t.mode == SymmetryMode && t.across == PuzzleGrid.Across &&
-      t.down == PuzzleGrid.Down)
+  if (t.valid && t.mode == SymmetryMode && t.across == PuzzleGrid.Across && t.down == PuzzleGrid.Down &&
+      std::memcmp(t.letters, PuzzleGrid.Letters, sizeof t.letters) == 0 &&
+      std::memcmp(t.numbers, PuzzleGrid.Numbers, sizeof t.numbers) == 0)
     return t;
   t.valid = true;
-  t.writes = PuzzleGridWrites;
   t.mode = SymmetryMode;
   t.across = PuzzleGrid.Across;
   t.down = PuzzleGrid.Down;
+  std::memcpy(t.letters, PuzzleGrid.Letters, sizeof t.letters);
+  std::memcpy(t.numbers, PuzzleGrid.Numbers, sizeof t.numbers);
   std::memcpy(t.black, ImpliedShown, sizeof t.black);
   t.count = ImpliedBlackSquares(PuzzleGrid, SymmetryMode, t.black);
   return t;
