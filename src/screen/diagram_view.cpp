@@ -4,6 +4,7 @@
 
 #include "devices/mouse_keyboard.h"
 #include "platform/graphics_library.h"
+#include "platform/pc.h"
 #include "puzzle/puzzle_grid.h"
 #include "puzzle/symmetry.h"
 #include "screen/screen_layout.h"
@@ -63,7 +64,7 @@ SquarePictureRecord SquarePictures[SquarePictureSlots];
 
 // What a kept square's picture depends on, 0 when the square must be painted.
 uint32_t SquarePictureKey(uint16_t x, uint16_t y, uint8_t letter, uint8_t number, int inkColour, bool implied,
-                          bool marked) {
+                          bool marked, bool knownClosed) {
   if (number != 0) return 0;
   textsettingstype text;
   gettextsettings(&text);
@@ -76,7 +77,7 @@ uint32_t SquarePictureKey(uint16_t x, uint16_t y, uint8_t letter, uint8_t number
   if (left < (view.clip ? view.left : 0) || top < (view.clip ? view.top : 0) || right > clipRight ||
       bottom > clipBottom)
     return 0;
-  if (!closedbox(x - 2, y - 2, x + SquareWidth - 2, y + SquareHeight - 2, GridColour)) return 0;
+  if (!knownClosed && !closedbox(x - 2, y - 2, x + SquareWidth - 2, y + SquareHeight - 2, GridColour)) return 0;
   // A fill's pattern is aligned to the screen: its place modulo 8 counts.
   const uint32_t phase = letter == FillCode ? uint32_t((left + 1) & 7) << 3 | uint32_t((top + 1) & 7) : 0;
   return 1u << 31 | uint32_t(letter) << 16 | uint32_t(inkColour & 15) << 8 | uint32_t(implied) << 7 |
@@ -87,15 +88,17 @@ SquarePictureRecord& SquarePictureSlot(uint32_t key) {
   return SquarePictures[(key * 2654435761u) >> 22];  // the top 10 bits of a multiplicative hash
 }
 
-// The whole square; its number in numberColour, its letter or fill in inkColour.
-void PaintSquareIn(int column, int row, int numberColour, int inkColour = InkColour) {
+// The whole square; its number in numberColour, its letter or fill in inkColour. knownClosed:
+// the square's box is known to be clean. Returns whether the painting stayed inside the
+// square's lines (it did not when the box was not clean, or with a number).
+bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkColour, bool knownClosed = false) {
   uint16_t x, y;
   SquareOrigin(column, row, x, y);
   const uint8_t letter = PuzzleGrid.Letters[column][row];
   const uint8_t number = PuzzleGrid.Numbers[column][row];
   const bool implied = ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
   const uint32_t key =
-      SquarePictureKey(x, y, letter, number, inkColour, implied, PuzzleGrid.Marks[column][row] != 0);
+      SquarePictureKey(x, y, letter, number, inkColour, implied, PuzzleGrid.Marks[column][row] != 0, knownClosed);
   SquarePictureRecord& kept = SquarePictureSlot(key);
   const bool again = key != 0 && kept.key == key;
   // The drawing state is left as painting leaves it, whether painted or put back.
@@ -120,14 +123,33 @@ void PaintSquareIn(int column, int row, int numberColour, int inkColour = InkCol
   FlagShown[column][row] = false;
   if (again) {
     putimage(x - 1, y - 1, kept.image, COPY_PUT);
-    return;
+    return true;
   }
   if (implied) PaintImpliedPattern(x, y);
   MarkerOnTop(column, row);
-  if (key != 0) {
-    getimage(x - 1, y - 1, x + InsideWidth - 2, y + InsideHeight - 2, kept.image);
-    kept.key = key;
-  }
+  if (key == 0) return false;
+  getimage(x - 1, y - 1, x + InsideWidth - 2, y + InsideHeight - 2, kept.image);
+  kept.key = key;
+  return true;
+}
+
+// The diagram area as RebuildDiagramArea left it, every square of the grid a clean box; kept
+// while nothing has drawn since (every drawing on page 0 counts in PictureVersion while page
+// 0 is shown; a change of the page shown counts too).
+struct FreshAreaRecord {
+  bool valid;
+  uint64_t picture;
+  viewporttype view;
+  uint8_t across, down;
+};
+FreshAreaRecord FreshArea{};
+
+bool AreaStillFresh() {
+  viewporttype view;
+  getviewsettings(&view);
+  const FreshAreaRecord& f = FreshArea;
+  return f.valid && f.picture == Pc.PictureVersion && Pc.DisplayedPage == 0 && f.across == PuzzleGrid.Across &&
+         f.down == PuzzleGrid.Down && std::memcmp(&f.view, &view, sizeof view) == 0;
 }
 
 void PaintMarker(int column, int row, int colour) {
@@ -169,6 +191,11 @@ void RebuildDiagramArea() {
   setfillstyle(SOLID_FILL, 1);
   bar(0, 0, 439, 338);
   DrawGridLines();
+  FreshArea.valid = Pc.DisplayedPage == 0;
+  FreshArea.picture = Pc.PictureVersion;
+  getviewsettings(&FreshArea.view);
+  FreshArea.across = PuzzleGrid.Across;
+  FreshArea.down = PuzzleGrid.Down;
 }
 
 void PaintSquare(int column, int row) { PaintSquareIn(column, row, InkColour); }
@@ -178,9 +205,12 @@ void ForgetSquarePictures() {
 }
 
 void DrawDiagram() {
+  // On a fresh area the boxes need no look while every square painted stays inside its lines.
+  bool closed = AreaStillFresh();
+  FreshArea.valid = false;
   HideMouse();
   for (int column = 1; column <= PuzzleGrid.Across; column++)
-    for (int row = 1; row <= PuzzleGrid.Down; row++) PaintSquare(column, row);
+    for (int row = 1; row <= PuzzleGrid.Down; row++) closed = PaintSquareIn(column, row, InkColour, InkColour, closed) && closed;
   ShowStatus("Buttons: left=fill/clear  right=number  middle=mark/unmark  ESC=switch");
   ShowMouse();
 }

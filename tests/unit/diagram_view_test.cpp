@@ -260,3 +260,44 @@ TEST(DrawDiagram, KeptSquarePicturesMatchSquaresPaintedInFull) {
   }
   SymmetryMode = NoSymmetry;
 }
+
+// On a fresh diagram area the boxes are not looked at: what DrawDiagram paints there is still
+// what every square painted in full gives, also when something drew after the area was made.
+TEST(DrawDiagram, OnAFreshAreaAsSquaresPaintedInFull) {
+  std::mt19937 rng(23);
+  auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+  const uint8_t letters[] = {' ', 'C', FillCode, FillCode};
+  for (int round = 0; round < 30; round++) {
+    OpenTestScreen(uniform(5, MaxAcross), uniform(5, MaxDown));
+    SymmetryMode = SymmetryKind(round % 4);
+    for (int c = 1; c <= PuzzleGrid.Across; c++)
+      for (int r = 1; r <= PuzzleGrid.Down; r++) {
+        PuzzleGrid.Letters[c][r] = letters[uniform(0, 3)];
+        PuzzleGrid.Numbers[c][r] = uint8_t(uniform(0, 19) == 0 ? uniform(1, 200) : 0);
+        PuzzleGrid.Marks[c][r] = uint8_t(uniform(0, 4) == 0);
+      }
+    const int drawn = round % 3;  // nothing, a line's pixel, a pixel of the line colour inside
+    auto area = [&] {
+      RebuildDiagramArea();
+      // In a square of the grid: on its left line, or inside it.
+      const int c = uniform(1, PuzzleGrid.Across), r = uniform(1, PuzzleGrid.Down);
+      if (drawn == 1) putpixel((c - 1) * 19 + 1, (r - 1) * 16 + uniform(2, 16), 1);
+      if (drawn == 2) putpixel((c - 1) * 19 + uniform(2, 19), (r - 1) * 16 + uniform(2, 16), 14);
+    };
+    std::mt19937 again = rng;
+    area();
+    for (int c = 1; c <= PuzzleGrid.Across; c++)
+      for (int r = 1; r <= PuzzleGrid.Down; r++) {
+        ForgetSquarePictures();
+        PaintSquare(c, r);
+      }
+    std::vector<uint8_t> full(&Pc.Pages[0][0][0], &Pc.Pages[0][0][0] + sizeof Pc.Pages[0]);
+    rng = again;
+    area();
+    DrawDiagram();
+    for (int y = 0; y <= 338; y++)
+      for (int x = 0; x <= 439; x++)
+        ASSERT_EQ(Pc.Pages[0][y][x], full[size_t(y * ScreenWidth + x)]) << "round " << round << " at " << x << "," << y;
+  }
+  SymmetryMode = NoSymmetry;
+}
