@@ -86,6 +86,15 @@ void UpdateClip() {
 
 void Changed() { Pc.PictureVersion++; }
 
+// A drawing on page 0 that may have reached the rectangle (screen coordinates), within the clip.
+void Drew(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  NotePageDrawing(std::max(x1, ClipX1), std::max(y1, ClipY1), std::min(x2, ClipX2), std::min(y2, ClipY2));
+}
+void DrewInClip() { NotePageDrawing(ClipX1, ClipY1, ClipX2, ClipY2); }
+void DrewEverywhere() { NotePageDrawing(0, 0, ScreenWidth - 1, ScreenHeight - 1); }
+
 inline uint8_t (*Page())[ScreenWidth] { return Pc.Pages[0]; }
 
 // One pixel in screen coordinates, clipped.
@@ -561,8 +570,13 @@ void StrokedText(int x, int y, const std::string& text) {
 
 void DrawText(int x, int y, const std::string& text) {
   int sx = G.viewX1 + x, sy = G.viewY1 + y;
-  if (G.font == DEFAULT_FONT) BitmapText(sx, sy, text);
-  else StrokedText(sx, sy, text);
+  if (G.font == DEFAULT_FONT) {
+    BitmapText(sx, sy, text);
+    Drew(sx, sy, sx + 8 * G.size * int(text.size()) - 1, sy + 8 * G.size - 1);
+  } else {
+    StrokedText(sx, sy, text);
+    DrewInClip();
+  }
   Changed();
 }
 
@@ -590,6 +604,7 @@ void initgraph(int* driver, int* mode, const char*) {
   for (int i = 0; i < 16; i++) Pc.Palette[i] = DefaultPaletteValue(i);
   Pc.DisplayedPage = 0;
   Pc.GraphicsMode = true;
+  DrewEverywhere();
   Changed();
 }
 
@@ -609,6 +624,7 @@ void closegraph() {
 void cleardevice() {
   std::memset(Pc.Pages[0], 0, sizeof Pc.Pages[0]);
   G.cpX = G.cpY = 0;
+  DrewEverywhere();
   Changed();
 }
 
@@ -656,6 +672,7 @@ void getlinesettings(linesettingstype* settings) {
 
 void bar(int x1, int y1, int x2, int y2) {
   FillScreenRect(G.viewX1 + x1, G.viewY1 + y1, G.viewX1 + x2, G.viewY1 + y2, true, 0);
+  Drew(G.viewX1 + x1, G.viewY1 + y1, G.viewX1 + x2, G.viewY1 + y2);
   Changed();
 }
 
@@ -669,16 +686,20 @@ void rectangle(int x1, int y1, int x2, int y2) {
   ScreenLine(left - reach, bottom, right + reach, bottom);
   ScreenLine(left, top, left, bottom);
   ScreenLine(right, top, right, bottom);
+  Drew(left - 2, top - 2, right + 2, bottom + 2);
   Changed();
 }
 
 void line(int x1, int y1, int x2, int y2) {
   ScreenLine(G.viewX1 + x1, G.viewY1 + y1, G.viewX1 + x2, G.viewY1 + y2);
+  Drew(G.viewX1 + std::min(x1, x2) - 2, G.viewY1 + std::min(y1, y2) - 2, G.viewX1 + std::max(x1, x2) + 2,
+       G.viewY1 + std::max(y1, y2) + 2);
   Changed();
 }
 
 void floodfill(int x, int y, int border) {
   ScreenFloodFill(G.viewX1 + x, G.viewY1 + y, border & 15);
+  DrewInClip();
   Changed();
 }
 
@@ -748,6 +769,7 @@ void putimage(int x, int y, const void* bitmap, int op) {
   const int y1 = std::max(sy, ClipY1), y2 = std::min(sy + int(height) - 1, ClipY2);
   for (int py = y1; py <= y2 && x1 <= x2; py++)
     CopyPixels(&Page()[py][x1], in + (py - sy) * width + (x1 - sx), size_t(x2 - x1 + 1));
+  Drew(x1, y1, x2, y2);
   Changed();
 }
 
@@ -827,6 +849,7 @@ bool closedbox(int x1, int y1, int x2, int y2, int border) {
 
 void putpixel(int x, int y, int colour) {
   Plot(G.viewX1 + x, G.viewY1 + y, colour & 15);
+  Drew(G.viewX1 + x, G.viewY1 + y, G.viewX1 + x, G.viewY1 + y);
   Changed();
 }
 
@@ -852,6 +875,7 @@ void clearviewport() {
   for (int y = G.viewY1; y <= G.viewY2; y++)
     std::memset(&Pc.Pages[0][y][G.viewX1], 0, size_t(G.viewX2 - G.viewX1 + 1));
   G.cpX = G.cpY = 0;
+  NotePageDrawing(G.viewX1, G.viewY1, G.viewX2, G.viewY2);
   Changed();
 }
 

@@ -53,6 +53,7 @@ void BiosCharAttr(uint8_t page, uint8_t ch, uint8_t colour, uint16_t count) {
   if (row >= TextRows) return;
   const int cells = std::min<int>(count, TextColumns - column);
   if (cells > 0) PutCells(&Pc.Pages[page][row * CellHeight][column * CellWidth], ch, colour & 15, cells);
+  if (page == 0) NotePageDrawing(0, row * CellHeight, ScreenWidth - 1, row * CellHeight + CellHeight - 1);
   if (page == Pc.DisplayedPage) Pc.PictureVersion++;
 }
 
@@ -62,6 +63,7 @@ void BiosWriteRow(uint8_t page, uint8_t row, uint8_t column, const char* text, s
   BiosCursor(page, row, uint8_t(column + length - 1));
   if (!Pc.GraphicsMode || row >= TextRows) return;
   uint8_t* line = &Pc.Pages[page][row * CellHeight][0];
+  if (page == 0) NotePageDrawing(0, row * CellHeight, ScreenWidth - 1, row * CellHeight + CellHeight - 1);
   // A run of one character (a frame's edge, blanks) is written as one; a run ends where the
   // column, counting as a byte, comes round to 0 again.
   for (size_t i = 0; i < length;) {

@@ -88,6 +88,50 @@ SquarePictureRecord& SquarePictureSlot(uint32_t key) {
   return SquarePictures[(key * 2654435761u) >> 22];  // the top 10 bits of a multiplicative hash
 }
 
+// The diagram area while every square of the grid is known to be a clean box, and which of
+// them are known to show which kept picture (by a generation of the knowledge): kept while
+// nothing but the squares' own painting has drawn on the area, by the PC's count of drawings
+// that may have reached it.
+struct CleanAreaRecord {
+  bool valid;
+  uint64_t writes;
+  viewporttype view;
+  uint8_t across, down;
+  uint32_t generation;
+};
+CleanAreaRecord CleanArea{};
+uint32_t SquareShownKey[MaxAcross + 1][MaxDown + 1];
+uint32_t SquareShownGeneration[MaxAcross + 1][MaxDown + 1];
+
+bool SameView(const viewporttype& a, const viewporttype& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool AreaKnownClean() {
+  CleanAreaRecord& a = CleanArea;
+  if (!a.valid) return false;
+  viewporttype view;
+  getviewsettings(&view);
+  if (a.writes == Pc.WatchedWrites && a.across == PuzzleGrid.Across && a.down == PuzzleGrid.Down && SameView(a.view, view))
+    return true;
+  a.valid = false;
+  a.generation++;
+  return false;
+}
+
+// The area's squares are all clean boxes now: the drawing so far is the squares' own.
+void KnowAreaClean() {
+  CleanAreaRecord& a = CleanArea;
+  getviewsettings(&a.view);
+  // The diagram area in screen coordinates: the grid's lines and everything between.
+  Pc.WatchX1 = a.view.left;
+  Pc.WatchY1 = a.view.top;
+  Pc.WatchX2 = a.view.left + MaxAcross * SquareWidth + 1;
+  Pc.WatchY2 = a.view.top + MaxDown * SquareHeight + 1;
+  a.valid = true;
+  a.writes = Pc.WatchedWrites;
+  a.across = PuzzleGrid.Across;
+  a.down = PuzzleGrid.Down;
+}
+
 // The whole square; its number in numberColour, its letter or fill in inkColour. knownClosed:
 // the square's box is known to be clean. Returns whether the painting stayed inside the
 // square's lines (it did not when the box was not clean, or with a number).
@@ -97,10 +141,14 @@ bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkCol
   const uint8_t letter = PuzzleGrid.Letters[column][row];
   const uint8_t number = PuzzleGrid.Numbers[column][row];
   const bool implied = ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
-  const uint32_t key =
-      SquarePictureKey(x, y, letter, number, inkColour, implied, PuzzleGrid.Marks[column][row] != 0, knownClosed);
+  const bool clean = AreaKnownClean();
+  const uint32_t key = SquarePictureKey(x, y, letter, number, inkColour, implied, PuzzleGrid.Marks[column][row] != 0,
+                                        knownClosed || clean);
+  // Known to show this very picture already: painting it gives the same pixels.
+  const bool shown = clean && key != 0 && SquareShownKey[column][row] == key &&
+                     SquareShownGeneration[column][row] == CleanArea.generation;
   SquarePictureRecord& kept = SquarePictureSlot(key);
-  const bool again = key != 0 && kept.key == key;
+  const bool again = shown || (key != 0 && kept.key == key);
   // The drawing state is left as painting leaves it, whether painted or put back.
   setfillstyle(SOLID_FILL, OpenColour);
   if (!again) floodfill(x, y, GridColour);
@@ -121,36 +169,29 @@ bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkCol
   }
   ImpliedShown[column][row] = implied;
   FlagShown[column][row] = false;
-  if (again) {
-    putimage(x - 1, y - 1, kept.image, COPY_PUT);
+  if (shown) {
+    Pc.PictureVersion++;  // painted again, the same pixels
     return true;
   }
-  if (implied) PaintImpliedPattern(x, y);
-  MarkerOnTop(column, row);
-  if (key == 0) return false;
-  getimage(x - 1, y - 1, x + InsideWidth - 2, y + InsideHeight - 2, kept.image);
-  kept.key = key;
+  if (again) {
+    putimage(x - 1, y - 1, kept.image, COPY_PUT);
+  } else {
+    if (implied) PaintImpliedPattern(x, y);
+    MarkerOnTop(column, row);
+    if (key == 0) {
+      SquareShownKey[column][row] = 0;
+      return false;
+    }
+    getimage(x - 1, y - 1, x + InsideWidth - 2, y + InsideHeight - 2, kept.image);
+    kept.key = key;
+  }
+  SquareShownKey[column][row] = key;
+  SquareShownGeneration[column][row] = CleanArea.generation;
+  // Only this square's inside was drawn on: the area stays as clean as it was.
+  if (clean) KnowAreaClean();
   return true;
 }
 
-// The diagram area as RebuildDiagramArea left it, every square of the grid a clean box; kept
-// while nothing has drawn since (every drawing on page 0 counts in PictureVersion while page
-// 0 is shown; a change of the page shown counts too).
-struct FreshAreaRecord {
-  bool valid;
-  uint64_t picture;
-  viewporttype view;
-  uint8_t across, down;
-};
-FreshAreaRecord FreshArea{};
-
-bool AreaStillFresh() {
-  viewporttype view;
-  getviewsettings(&view);
-  const FreshAreaRecord& f = FreshArea;
-  return f.valid && f.picture == Pc.PictureVersion && Pc.DisplayedPage == 0 && f.across == PuzzleGrid.Across &&
-         f.down == PuzzleGrid.Down && std::memcmp(&f.view, &view, sizeof view) == 0;
-}
 
 void PaintMarker(int column, int row, int colour) {
   uint16_t x, y;
@@ -191,11 +232,9 @@ void RebuildDiagramArea() {
   setfillstyle(SOLID_FILL, 1);
   bar(0, 0, 439, 338);
   DrawGridLines();
-  FreshArea.valid = Pc.DisplayedPage == 0;
-  FreshArea.picture = Pc.PictureVersion;
-  getviewsettings(&FreshArea.view);
-  FreshArea.across = PuzzleGrid.Across;
-  FreshArea.down = PuzzleGrid.Down;
+  // Every square a clean box showing no picture.
+  CleanArea.generation++;
+  KnowAreaClean();
 }
 
 void PaintSquare(int column, int row) { PaintSquareIn(column, row, InkColour); }
@@ -205,12 +244,15 @@ void ForgetSquarePictures() {
 }
 
 void DrawDiagram() {
-  // On a fresh area the boxes need no look while every square painted stays inside its lines.
-  bool closed = AreaStillFresh();
-  FreshArea.valid = false;
+  // When every square was a clean box and stayed inside its lines, the area is clean after.
+  const bool known = AreaKnownClean();
+  if (!known) CleanArea.generation++;
+  const uint32_t generation = CleanArea.generation;
+  bool inside = true;
   HideMouse();
   for (int column = 1; column <= PuzzleGrid.Across; column++)
-    for (int row = 1; row <= PuzzleGrid.Down; row++) closed = PaintSquareIn(column, row, InkColour, InkColour, closed) && closed;
+    for (int row = 1; row <= PuzzleGrid.Down; row++) inside = PaintSquareIn(column, row, InkColour) && inside;
+  if (!known && inside && CleanArea.generation == generation) KnowAreaClean();
   ShowStatus("Buttons: left=fill/clear  right=number  middle=mark/unmark  ESC=switch");
   ShowMouse();
 }

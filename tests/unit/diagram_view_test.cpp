@@ -1,10 +1,14 @@
 #include "screen/diagram_view.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "platform/font_data.h"
+#include "platform/video_bios.h"
 #include "puzzle/symmetry.h"
 #include "working_screen_fixture.h"
 
@@ -242,7 +246,7 @@ TEST(DrawDiagram, KeptSquarePicturesMatchSquaresPaintedInFull) {
     if (round % 2) DrawDiagram();  // squares painted before, or a bare grid
     for (int i = uniform(0, 30); i > 0; i--) {
       // A pixel anywhere in the diagram area: in the line colour, or any colour (a line broken).
-      Pc.Pages[0][uniform(0, 338)][uniform(0, 439)] = uint8_t(uniform(0, 1) ? 14 : uniform(0, 15));
+      putpixel(uniform(0, 439), uniform(0, 338), uniform(0, 1) ? 14 : uniform(0, 15));
     }
     std::memcpy(before.data(), Pc.Pages[0], before.size());
     for (int c = 1; c <= PuzzleGrid.Across; c++)
@@ -252,6 +256,7 @@ TEST(DrawDiagram, KeptSquarePicturesMatchSquaresPaintedInFull) {
       }
     std::memcpy(full.data(), Pc.Pages[0], full.size());
     std::memcpy(Pc.Pages[0], before.data(), before.size());
+    Pc.WatchedWrites++;  // the page put back behind the library's back
     for (int c = 1; c <= PuzzleGrid.Across; c++)
       for (int r = 1; r <= PuzzleGrid.Down; r++) PaintSquare(c, r);
     for (int y = 0; y < ScreenHeight; y++)
@@ -261,43 +266,85 @@ TEST(DrawDiagram, KeptSquarePicturesMatchSquaresPaintedInFull) {
   SymmetryMode = NoSymmetry;
 }
 
-// On a fresh diagram area the boxes are not looked at: what DrawDiagram paints there is still
-// what every square painted in full gives, also when something drew after the area was made.
-TEST(DrawDiagram, OnAFreshAreaAsSquaresPaintedInFull) {
-  std::mt19937 rng(23);
-  auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
-  const uint8_t letters[] = {' ', 'C', FillCode, FillCode};
-  for (int round = 0; round < 30; round++) {
-    OpenTestScreen(uniform(5, MaxAcross), uniform(5, MaxDown));
-    SymmetryMode = SymmetryKind(round % 4);
-    for (int c = 1; c <= PuzzleGrid.Across; c++)
-      for (int r = 1; r <= PuzzleGrid.Down; r++) {
-        PuzzleGrid.Letters[c][r] = letters[uniform(0, 3)];
-        PuzzleGrid.Numbers[c][r] = uint8_t(uniform(0, 19) == 0 ? uniform(1, 200) : 0);
-        PuzzleGrid.Marks[c][r] = uint8_t(uniform(0, 4) == 0);
-      }
-    const int drawn = round % 3;  // nothing, a line's pixel, a pixel of the line colour inside
-    auto area = [&] {
-      RebuildDiagramArea();
-      // In a square of the grid: on its left line, or inside it.
-      const int c = uniform(1, PuzzleGrid.Across), r = uniform(1, PuzzleGrid.Down);
-      if (drawn == 1) putpixel((c - 1) * 19 + 1, (r - 1) * 16 + uniform(2, 16), 1);
-      if (drawn == 2) putpixel((c - 1) * 19 + uniform(2, 19), (r - 1) * 16 + uniform(2, 16), 14);
-    };
-    std::mt19937 again = rng;
-    area();
+// The diagram area as every square painted in full gives it from the picture now, with no
+// kept picture and no knowledge of the area: worked out in a child process, so that this
+// process keeps what it knows.
+std::vector<uint8_t> PaintedInFull() {
+  std::vector<uint8_t> page(sizeof Pc.Pages[0]);
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
     for (int c = 1; c <= PuzzleGrid.Across; c++)
       for (int r = 1; r <= PuzzleGrid.Down; r++) {
         ForgetSquarePictures();
+        Pc.WatchedWrites++;  // as if something had drawn there: nothing is known
         PaintSquare(c, r);
       }
-    std::vector<uint8_t> full(&Pc.Pages[0][0][0], &Pc.Pages[0][0][0] + sizeof Pc.Pages[0]);
-    rng = again;
-    area();
-    DrawDiagram();
-    for (int y = 0; y <= 338; y++)
-      for (int x = 0; x <= 439; x++)
-        ASSERT_EQ(Pc.Pages[0][y][x], full[size_t(y * ScreenWidth + x)]) << "round " << round << " at " << x << "," << y;
+    const char* p = reinterpret_cast<const char*>(Pc.Pages[0]);
+    for (size_t done = 0; done < page.size();) {
+      const ssize_t n = write(fds[1], p + done, page.size() - done);
+      if (n <= 0) _exit(1);
+      done += size_t(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  size_t got = 0;
+  while (got < page.size()) {
+    const ssize_t n = read(fds[0], page.data() + got, page.size() - got);
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (got != page.size() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return page;
+}
+
+// What DrawDiagram paints, on a diagram area just made or painted before, after changes of
+// the squares and after other drawing over the area (which the squares must not take for
+// theirs), is always what every square painted in full gives.
+TEST(DrawDiagram, AfterAnyDrawingAsSquaresPaintedInFull) {
+  std::mt19937 rng(23);
+  auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+  const uint8_t letters[] = {' ', 'C', FillCode, FillCode};
+  auto randomSquare = [&](int c, int r) {
+    PuzzleGrid.Letters[c][r] = letters[uniform(0, 3)];
+    PuzzleGrid.Numbers[c][r] = uint8_t(uniform(0, 19) == 0 ? uniform(1, 200) : 0);
+    PuzzleGrid.Marks[c][r] = uint8_t(uniform(0, 4) == 0);
+  };
+  for (int round = 0; round < 16; round++) {
+    OpenTestScreen(uniform(5, MaxAcross), uniform(5, MaxDown));
+    SymmetryMode = SymmetryKind(round % 4);
+    for (int c = 1; c <= PuzzleGrid.Across; c++)
+      for (int r = 1; r <= PuzzleGrid.Down; r++) randomSquare(c, r);
+    RebuildDiagramArea();
+    for (int phase = 0; phase < 8; phase++) {
+      for (int i = uniform(0, 4); i > 0; i--) randomSquare(uniform(1, PuzzleGrid.Across), uniform(1, PuzzleGrid.Down));
+      // Something else draws: in a square, on a line, over the area, or nothing.
+      const int c = uniform(1, PuzzleGrid.Across), r = uniform(1, PuzzleGrid.Down);
+      const int x = (c - 1) * 19 + uniform(2, 19), y = (r - 1) * 16 + uniform(2, 16);
+      switch (uniform(0, 7)) {
+        case 0: putpixel(x, y, 14); break;
+        case 1: putpixel((c - 1) * 19 + 1, y, 1); break;
+        case 2: setfillstyle(SOLID_FILL, uniform(0, 15)); bar(x, y, x + uniform(0, 40), y + uniform(0, 30)); break;
+        case 3: setcolor(uniform(0, 15)); outtextxy(x, y, "\xDBQ"); break;
+        case 4: setcolor(14); line(x, y, x + uniform(-30, 30), y + uniform(-30, 30)); break;
+        case 5: BiosCursor(0, uint8_t(y / 14), uint8_t(x / 8)); BiosCharAttr(0, 'M', uint8_t(uniform(1, 15)), 2); break;
+        case 6: PaintSquare(c, r); break;
+        default: break;
+      }
+      const std::vector<uint8_t> full = PaintedInFull();
+      ASSERT_EQ(full.size(), sizeof Pc.Pages[0]);
+      DrawDiagram();
+      for (int py = 0; py <= 338; py++)
+        for (int px = 0; px <= 439; px++)
+          ASSERT_EQ(Pc.Pages[0][py][px], full[size_t(py * ScreenWidth + px)])
+              << "round " << round << " phase " << phase << " at " << px << "," << py;
+    }
   }
   SymmetryMode = NoSymmetry;
 }
