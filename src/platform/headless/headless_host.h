@@ -26,7 +26,8 @@ struct ScriptStep {
 // for the whole script. The text must outlive the reader.
 class ScriptReader {
  public:
-  explicit ScriptReader(std::string_view text);
+  // checkOnly: the lines are only checked (CheckScript), the steps they give not kept.
+  explicit ScriptReader(std::string_view text, bool checkOnly = false);
   // The next step; false at the end, or at a line that is not understood (Failed(), and
   // error names the line).
   bool Next(ScriptStep& step, std::string& error);
@@ -35,15 +36,18 @@ class ScriptReader {
  private:
   enum class Expanding { Nothing, Keys, Text, Release };
   bool Expand(ScriptStep& step, std::string& error);
-  bool Fail(const std::string& why, std::string& error);
+  bool Buttons(std::string_view cmd, ScriptStep& step, std::string& error);
+  bool FileStep(StepKind kind, std::string_view usage, ScriptStep& step, std::string& error);
+  // The message "line N: " why word ": " and the line.
+  bool Fail(std::string_view why, std::string_view word, std::string& error);
 
   std::string_view text_;
+  bool checkOnly_ = false;
   size_t pos_ = 0;
   int lineNo_ = 0;
   std::string_view raw_, line_;  // the line being read, as written and from its command on
   size_t at_ = 0;                // where in line_ the next word or character starts
   Expanding expanding_ = Expanding::Nothing;
-  std::vector<char32_t> chars_;  // of the UTF-8 sequence being typed, the last first
   bool failed_ = false;
 };
 
@@ -97,7 +101,7 @@ struct HeadlessHost : Host {
   // The script's steps: whether one is left, the next one, taking it.
   bool StepsLeft() const { return haveAhead; }
   const ScriptStep& Ahead() const { return ahead; }
-  ScriptStep TakeAhead();
+  void TakeAhead(ScriptStep& step);
   bool ReadStep(ScriptStep& step);
   void ScheduleNext(long from);
   void TakeDueSteps();
@@ -111,6 +115,9 @@ struct HeadlessHost : Host {
   size_t givenNext = 0;
   ScriptStep ahead;
   bool haveAhead = false;
+  ScriptStep current, spare;  // the step being taken; a wait passed over
+  bool taking = false;        // a step is being taken
+  std::string readError;
   HeadlessOptions options;
   long due = 0;
   long endAt = 0;  // with no step left, the program must have ended by then
