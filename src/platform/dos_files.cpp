@@ -17,6 +17,7 @@
 
 #include "platform/code_page_437.h"
 #include "platform/desktop_trash.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -502,20 +503,24 @@ bool OpenResolved(const std::string& path, DosFile& file, std::string& error) {
 }  // namespace
 
 bool DosOpen(const std::string& name, DosFile& file, std::string& error) {
+  HostBeforeFileAccess();
   return OpenResolved(DosResolveName(name), file, error);
 }
 
 bool DosOpenHostPath(const std::string& path, DosFile& file, std::string& error) {
+  HostBeforeFileAccess();
   return OpenResolved(DosResolveHostPath(path), file, error);
 }
 
 DosFileMark DosMarkOf(const DosFile& file) {
+  HostBeforeFileAccess();
   struct stat st;
   if (file.fd < 0 || fstat(file.fd, &st) != 0) return {};
   return MarkOf(st, DosAbsolutePath(file.path));
 }
 
 long DosRead(DosFile& file, void* buffer, size_t size) {
+  HostBeforeFileAccess();
   if (file.fd < 0) return -1;
   for (;;) {
     ssize_t n = ::read(file.fd, buffer, size);
@@ -583,6 +588,7 @@ DosSaveResult SaveResolved(const std::string& name, const std::string& bytes, st
 
 DosSaveResult DosSaveWhole(const std::string& name, const std::string& bytes, std::string& error,
                            DosFileMark* sheet) {
+  HostBeforeFileAccess();
   const std::string resolved = DosResolveName(name);
   OldFileKeeper keeper;
   DosSaveResult result = SaveResolved(resolved, bytes, error, keeper, sheet);

@@ -474,11 +474,49 @@ HeadlessHost::HeadlessHost(std::string s, const HeadlessOptions& o)
     soundLog = std::fopen(options.soundLog.c_str(), "w");
     if (!soundLog) soundLogError = std::strerror(errno);
   }
+  soundPending.reserve(65536 + 64);
+  struct stat log;
+  if (soundLog && ::fstat(fileno(soundLog), &log) == 0 && S_ISREG(log.st_mode)) {
+    soundLogInBlocks = true;
+    for (int fd : {1, 2}) {
+      struct stat st;
+      if (::fstat(fd, &st) == 0 && st.st_dev == log.st_dev && st.st_ino == log.st_ino) soundLogInBlocks = false;
+    }
+  }
   ScheduleNext(0);
 }
 
 HeadlessHost::~HeadlessHost() {
-  if (soundLog) std::fclose(soundLog);
+  if (soundLog) {
+    FlushSoundLog();
+    std::fclose(soundLog);
+  }
+}
+
+bool HeadlessHost::FlushSoundLog() {
+  const char* p = soundPending.data();
+  size_t left = soundPending.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fileno(soundLog), p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      soundLogError = std::strerror(errno);
+      soundPending.clear();
+      return false;
+    }
+    p += n;
+    left -= size_t(n);
+  }
+  soundPending.clear();
+  return true;
+}
+
+void HeadlessHost::FlushSoundLogOrHalt() {
+  if (soundPending.empty() || FlushSoundLog()) return;
+  std::fprintf(stderr, "plorin-headless: cannot write the sound log %s: %s\n", options.soundLog.c_str(),
+               soundLogError.c_str());
+  Halt(2);
 }
 
 bool HeadlessHost::ReadStep(ScriptStep& step) {
@@ -529,6 +567,9 @@ void HeadlessHost::TakeDueSteps() {
 }
 
 void HeadlessHost::Take(const ScriptStep& step) {
+  if (step.kind == StepKind::Snap || step.kind == StepKind::Title || step.kind == StepKind::PanelText ||
+      step.kind == StepKind::PanelSnap)
+    FlushSoundLogOrHalt();
   switch (step.kind) {
     case StepKind::Move:
       HostMouseMoved(step.x, step.y);
@@ -607,6 +648,7 @@ void HeadlessHost::Take(const ScriptStep& step) {
 }
 
 void HeadlessHost::Stop(const char* why) {
+  FlushSoundLogOrHalt();
   std::fprintf(stderr, "plorin-headless: %s (virtual time %ld ms)\n", why, now);
   Halt(3);
 }
@@ -642,7 +684,17 @@ void HeadlessHost::WaitForKey() {
 }
 
 void HeadlessHost::Tone(int hz, int ms) {
-  if (soundLog) {
+  if (soundLogInBlocks) {
+    // As "%ld %d %d\n" writes them.
+    char number[24];
+    soundPending.append(number, std::to_chars(number, number + sizeof number, now).ptr);
+    soundPending += ' ';
+    soundPending.append(number, std::to_chars(number, number + sizeof number, hz).ptr);
+    soundPending += ' ';
+    soundPending.append(number, std::to_chars(number, number + sizeof number, ms).ptr);
+    soundPending += '\n';
+    if (soundPending.size() >= 65536) FlushSoundLogOrHalt();
+  } else if (soundLog) {
     std::fprintf(soundLog, "%ld %d %d\n", now, hz, ms);
     if (std::fflush(soundLog) != 0) {
       std::fprintf(stderr, "plorin-headless: cannot write the sound log %s: %s\n",

@@ -81,6 +81,9 @@ struct HeadlessHost : Host {
   // The sound log could not be created; the reason in soundLogError.
   bool SoundLogFailed() const { return !options.soundLog.empty() && !soundLog; }
   std::string soundLogError;
+  // The tones kept back go into the sound log; false with the reason in soundLogError when
+  // they cannot be written.
+  bool FlushSoundLog();
 
   bool OpenScreen() override { return !options.noGraphics; }
   void CloseScreen() override {}
@@ -93,6 +96,7 @@ struct HeadlessHost : Host {
   void Delay(int ms) override { now += ms; }
   long Milliseconds() override { return now; }
   void ShowTitle(const std::string& t) override { title = t; }
+  void BeforeFileAccess() override { FlushSoundLogOrHalt(); }
 
   long now = 0;  // virtual time in ms
   std::string title = "PLORIN";  // what a window's title bar would show
@@ -108,6 +112,7 @@ struct HeadlessHost : Host {
   void Tick();
   void Take(const ScriptStep& step);
   [[noreturn]] void Stop(const char* why);
+  void FlushSoundLogOrHalt();
 
   std::string script;
   ScriptReader reader;
@@ -122,4 +127,10 @@ struct HeadlessHost : Host {
   long due = 0;
   long endAt = 0;  // with no step left, the program must have ended by then
   FILE* soundLog = nullptr;
+  // A sound log that is a plain file of its own gets its lines in blocks: they are kept here
+  // until the block is full, a file is touched (a script's file step, the program's files or
+  // printer) or the run ends. Anything else (a pipe, a terminal, a device, the file standard
+  // output or error go to) gets every line as its tone sounds.
+  bool soundLogInBlocks = false;
+  std::string soundPending;
 };
