@@ -531,6 +531,13 @@ bool HeadlessHost::ReadStep(ScriptStep& step) {
 void HeadlessHost::TakeAhead(ScriptStep& step) {
   std::swap(step, ahead);
   haveAhead = ReadStep(ahead);
+  SetMarks();
+}
+
+// From which time on a poll or a key test has more to do than let time pass.
+void HeadlessHost::SetMarks() {
+  pollMark = haveAhead ? due : endAt + 1;
+  keyTestMark = haveAhead ? due + KeyTestGraceMs : endAt + 1;
 }
 
 // The next step is due a pace after `from`, or after the waits that stand before it.
@@ -544,6 +551,7 @@ void HeadlessHost::ScheduleNext(long from) {
   }
   due = from + (waited ? delay : options.paceMs);
   if (!StepsLeft()) endAt = (waited ? due : from) + 1000;
+  SetMarks();
 }
 
 void HeadlessHost::TakeDueSteps() {
@@ -653,25 +661,21 @@ void HeadlessHost::Stop(const char* why) {
   Halt(3);
 }
 
-void HeadlessHost::Tick() {
-  now++;
-  if (!StepsLeft() && now > endAt)
-    Stop("the script has ended and the program is still running");
-}
-
 // Steps are taken at mouse polls (and blocking key reads): the main loop polls the mouse
 // at the start of every pass, so what the user does arrives there, and a key typed while
 // the program idles is never the one a pass throws away at its end.
 void HeadlessHost::Poll() {
-  Tick();
+  if (++now < pollMark) return;
+  if (!StepsLeft()) Stop("the script has ended and the program is still running");
   TakeDueSteps();
 }
 
 // A key test lets time pass; it takes a step only when no mouse poll has come for a while
 // (a program waiting on key tests alone still gets its keys).
 void HeadlessHost::KeyTest() {
-  Tick();
-  if (StepsLeft() && now >= due + KeyTestGraceMs) TakeDueSteps();
+  if (++now < keyTestMark) return;
+  if (!StepsLeft()) Stop("the script has ended and the program is still running");
+  TakeDueSteps();
 }
 
 void HeadlessHost::WaitForKey() {

@@ -108,8 +108,8 @@ struct HeadlessHost : Host {
   void TakeAhead(ScriptStep& step);
   bool ReadStep(ScriptStep& step);
   void ScheduleNext(long from);
+  void SetMarks();
   void TakeDueSteps();
-  void Tick();
   void Take(const ScriptStep& step);
   [[noreturn]] void Stop(const char* why);
   void FlushSoundLogOrHalt();
@@ -126,6 +126,9 @@ struct HeadlessHost : Host {
   HeadlessOptions options;
   long due = 0;
   long endAt = 0;  // with no step left, the program must have ended by then
+  // Polls and key tests before these times only let time pass (SetMarks, whenever the
+  // step ahead, due or endAt change).
+  long pollMark = 0, keyTestMark = 0;
   FILE* soundLog = nullptr;
   // A sound log that is a plain file of its own gets its lines in blocks: they are kept here
   // until the block is full, a file is touched (a script's file step, the program's files or
