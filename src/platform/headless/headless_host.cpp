@@ -527,9 +527,29 @@ bool HeadlessHost::ReadStep(ScriptStep& step) {
   return reader.Next(step, readError);  // no error: the script was checked before
 }
 
+namespace {
+
+// Two steps trade places, lists and all.
+void SwapSteps(ScriptStep& a, ScriptStep& b) {
+  std::swap(a.kind, b.kind);
+  std::swap(a.x, b.x);
+  std::swap(a.y, b.y);
+  a.buttons.swap(b.buttons);
+  a.keys.swap(b.keys);
+  std::swap(a.ms, b.ms);
+  a.file.swap(b.file);
+  std::swap(a.width, b.width);
+  std::swap(a.height, b.height);
+  std::swap(a.list, b.list);
+  std::swap(a.number, b.number);
+  std::swap(a.line, b.line);
+}
+
+}  // namespace
+
 // The step ahead goes into `step` (whose lists' memory the next step read reuses).
 void HeadlessHost::TakeAhead(ScriptStep& step) {
-  std::swap(step, ahead);
+  SwapSteps(step, ahead);
   haveAhead = ReadStep(ahead);
   SetMarks();
 }
