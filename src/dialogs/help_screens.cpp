@@ -137,52 +137,61 @@ const HelpLine KeyLines[] = {
     {21, "  F9 : clue panel of a published puzzle."},
 };
 
+// The lines of one page.
+struct HelpText {
+  const HelpLine* lines = nullptr;
+  size_t count = 0;
+};
+
 template <size_t N>
-void WriteLines(const HelpLine (&lines)[N]) {
-  for (const HelpLine& line : lines)
-    BiosWriteString(TextColumn, line.row, HelpPage, line.text, TextColour);
+constexpr HelpText Text(const HelpLine (&lines)[N]) {
+  return {lines, N};
 }
 
 // The text of one page; menu items that share a subject share a page, and numbers
 // without a page leave the frame empty.
-void WritePageText(uint8_t page) {
+HelpText PageText(uint8_t page) {
   switch (page) {
-    case 0: WriteLines(MouseLines); break;
+    case 0: return Text(MouseLines);
     case 1:
-    case 9: WriteLines(FileLines); break;
-    case 2: WriteLines(DimensionLines); break;
+    case 9: return Text(FileLines);
+    case 2: return Text(DimensionLines);
     case 3:
     case 4:
     case 5:
     case 6:
-    case 12: WriteLines(ClearLines); break;
-    case 7: WriteLines(RedrawLines); break;
-    case 8: WriteLines(RestartLines); break;
-    case 10: WriteLines(MoveAllLines); break;
-    case 11: WriteLines(MoveMarkedLines); break;
-    case 13: WriteLines(PrintLines); break;
-    case 14: WriteLines(ExitLines); break;
-    default: break;
+    case 12: return Text(ClearLines);
+    case 7: return Text(RedrawLines);
+    case 8: return Text(RestartLines);
+    case 10: return Text(MoveAllLines);
+    case 11: return Text(MoveMarkedLines);
+    case 13: return Text(PrintLines);
+    case 14: return Text(ExitLines);
+    default: return {};
   }
 }
 
-// The double-lined frame; its blank inside wipes whatever an earlier page left there.
-void WriteFrame() {
-  const std::string top = "\xC9" + std::string(42, '\xCD') + "\xBB";
-  const std::string side = "\xBA" + std::string(42, ' ') + "\xBA";
-  const std::string bottom = "\xC8" + std::string(42, '\xCD') + "\xBC";
-  BiosWriteString(FrameColumn, 3, HelpPage, top, TextColour);
-  for (uint8_t row = 4; row <= 21; row++) BiosWriteString(FrameColumn, row, HelpPage, side, TextColour);
-  BiosWriteString(FrameColumn, 22, HelpPage, bottom, TextColour);
-}
-
-// One page with the text that writeText writes for page; 255 after ESC, else 1.
-uint8_t ShowPage(void (*writeText)(uint8_t), uint8_t page) {
+// One page with its text in the double-lined frame; 255 after ESC, else 1. The frame's
+// blank inside wipes whatever an earlier page left there; each row inside is written once,
+// the frame's cells with the text's over them (the lines' rows are inside the frame).
+uint8_t ShowPage(HelpText text) {
   // The page is shown first, so the user watches it being written.
   SetVideoPage(HelpPage);
   BiosWriteString(32, 2, HelpPage, "PLORIN HELP SCREEN", TitleColour);
-  WriteFrame();
-  writeText(page);
+  BiosWriteString(FrameColumn, 3, HelpPage, "\xC9" + std::string(42, '\xCD') + "\xBB", TextColour);
+  const std::string side = "\xBA" + std::string(42, ' ') + "\xBA";
+  for (uint8_t row = 4; row <= 21; row++) {
+    std::string cells = side;
+    for (size_t i = 0; i < text.count; i++) {
+      if (text.lines[i].row != row) continue;
+      const std::string line = text.lines[i].text;
+      const size_t at = TextColumn - FrameColumn;
+      if (cells.size() < at + line.size()) cells.resize(at + line.size());
+      cells.replace(at, line.size(), line);
+    }
+    BiosWriteString(FrameColumn, row, HelpPage, cells, TextColour);
+  }
+  BiosWriteString(FrameColumn, 22, HelpPage, "\xC8" + std::string(42, '\xCD') + "\xBC", TextColour);
   BiosWriteString(1, 24, HelpPage, "Press any key to proceed. Press ESC to quit help.", FooterColour);
   // A quit request closes the page as ESC does; the caller then takes the request.
   const uint8_t result = (WaitForKeyOrQuit() || ReadChar() == EscChar) ? 255 : 1;
@@ -203,14 +212,9 @@ void BiosWriteChar(uint8_t column, uint8_t row, uint8_t page, uint8_t ch, uint8_
 
 void BiosWriteString(uint8_t column, uint8_t row, uint8_t page, const std::string& text,
                      uint8_t colour) {
-  for (unsigned char ch : text) {
-    BiosWriteChar(column, row, page, ch, colour);
-    column++;
-  }
+  BiosWriteRow(page, row, column, text.data(), text.size(), colour);
 }
 
-void ShowHelp(uint8_t& Page) { Page = ShowPage(WritePageText, Page); }
+void ShowHelp(uint8_t& Page) { Page = ShowPage(PageText(Page)); }
 
-void ShowKeysHelp() {
-  ShowPage([](uint8_t) { WriteLines(KeyLines); }, 0);
-}
+void ShowKeysHelp() { ShowPage(Text(KeyLines)); }

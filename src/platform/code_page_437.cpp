@@ -59,9 +59,8 @@ int UnicodeToCp437(char32_t u) {
   return -1;
 }
 
-std::vector<char32_t> DecodeUtf8(const std::string& text) {
-  std::vector<char32_t> out;
-  size_t i = 0, n = text.size();
+size_t DecodeUtf8(const char* text, size_t n, char32_t* out) {
+  size_t count = 0, i = 0;
   while (i < n) {
     uint8_t b = uint8_t(text[i]);
     size_t extra;
@@ -85,28 +84,42 @@ std::vector<char32_t> DecodeUtf8(const std::string& text) {
       i++;
       continue;
     }
-    out.push_back(cp);
+    out[count++] = cp;
     i += extra + 1;
   }
+  return count;
+}
+
+std::vector<char32_t> DecodeUtf8(const std::string& text) {
+  std::vector<char32_t> out(text.size());
+  out.resize(DecodeUtf8(text.data(), text.size(), out.data()));
   return out;
 }
 
-std::string EncodeUtf8(char32_t u) {
-  std::string out;
+size_t EncodeUtf8(char32_t u, char* out) {
   if (u < 0x80) {
-    out += char(u);
-  } else if (u < 0x800) {
-    out += char(0xC0 | (u >> 6));
-    out += char(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    out += char(0xE0 | (u >> 12));
-    out += char(0x80 | ((u >> 6) & 0x3F));
-    out += char(0x80 | (u & 0x3F));
-  } else {
-    out += char(0xF0 | (u >> 18));
-    out += char(0x80 | ((u >> 12) & 0x3F));
-    out += char(0x80 | ((u >> 6) & 0x3F));
-    out += char(0x80 | (u & 0x3F));
+    out[0] = char(u);
+    return 1;
   }
-  return out;
+  if (u < 0x800) {
+    out[0] = char(0xC0 | (u >> 6));
+    out[1] = char(0x80 | (u & 0x3F));
+    return 2;
+  }
+  if (u < 0x10000) {
+    out[0] = char(0xE0 | (u >> 12));
+    out[1] = char(0x80 | ((u >> 6) & 0x3F));
+    out[2] = char(0x80 | (u & 0x3F));
+    return 3;
+  }
+  out[0] = char(0xF0 | (u >> 18));
+  out[1] = char(0x80 | ((u >> 12) & 0x3F));
+  out[2] = char(0x80 | ((u >> 6) & 0x3F));
+  out[3] = char(0x80 | (u & 0x3F));
+  return 4;
+}
+
+std::string EncodeUtf8(char32_t u) {
+  char bytes[4];
+  return std::string(bytes, EncodeUtf8(u, bytes));
 }

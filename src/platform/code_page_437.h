@@ -1,5 +1,6 @@
 // Code page 437, the character set of the screen, the files and the printer.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,5 +13,9 @@ int UnicodeToCp437(char32_t u);
 
 // The Unicode characters of UTF-8 text; a malformed byte is skipped.
 std::vector<char32_t> DecodeUtf8(const std::string& text);
+// The same for n bytes into out (room for n characters); gives the count of characters.
+size_t DecodeUtf8(const char* text, size_t n, char32_t* out);
 // One Unicode character as UTF-8.
 std::string EncodeUtf8(char32_t u);
+// The same into out (room for 4 bytes); gives the count of bytes.
+size_t EncodeUtf8(char32_t u, char* out);

@@ -31,11 +31,6 @@ std::string Join(const std::string& dir, const std::string& name) {
   return path;
 }
 
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
 // A typed name (code page 437) as the host spells it: UTF-8. ASCII stays as it is.
 std::string HostName(const std::string& typed) {
   std::string out;
@@ -49,16 +44,25 @@ std::string HostName(const std::string& typed) {
   return out;
 }
 
-// The characters of an entry's name: UTF-8 where it is valid, else the bytes read as code
-// page 437 (as the program wrote names before they went to the disk as UTF-8).
-std::vector<char32_t> EntryChars(const std::string& entry) {
-  std::vector<char32_t> chars = DecodeUtf8(entry);
-  std::string again;
-  for (char32_t u : chars) again += EncodeUtf8(u);
-  if (again == entry) return chars;
-  chars.clear();
-  for (char c : entry) chars.push_back(Cp437ToUnicode(uint8_t(c)));
-  return chars;
+// The characters of an entry's name of n bytes into chars (room for n): UTF-8 where it is
+// valid (encoded again, the characters give the same bytes), else the bytes read as code
+// page 437 (as the program wrote names before they went to the disk as UTF-8). Gives the
+// count of characters.
+size_t EntryChars(const char* entry, size_t n, char32_t* chars) {
+  const size_t count = DecodeUtf8(entry, n, chars);
+  size_t at = 0;
+  for (size_t i = 0; i < count; i++) {
+    char bytes[4];
+    const size_t k = EncodeUtf8(chars[i], bytes);
+    if (at + k > n || std::memcmp(entry + at, bytes, k) != 0) {
+      at = n + 1;
+      break;
+    }
+    at += k;
+  }
+  if (at == n) return count;
+  for (size_t i = 0; i < n; i++) chars[i] = Cp437ToUnicode(uint8_t(entry[i]));
+  return n;
 }
 
 // The small letter of a capital, for the letters code page 437 can type (Latin-1, Greek).
@@ -73,36 +77,69 @@ char32_t FoldCase(char32_t u) {
   return u;
 }
 
-bool SameNameFolded(const std::vector<char32_t>& a, const std::vector<char32_t>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); i++)
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  return true;
-}
+// What resolving a name found out about its last part, so that the same is not asked of
+// the disk again at once.
+struct LastPart {
+  bool wantHidden = false;  // asked for: the names with a "." of a listing of its folder
+  bool missing = false;     // no entry of the name nor of another case of it
+  bool listed = false;      // its folder was listed to its end for hidden
+  std::vector<std::string> hidden;
+  bool found = false;  // an entry of the name as it is: its lstat in st
+  struct stat st {};
+};
 
 // The entry of folder dir whose name equals the part without regard to case, or the part
 // as the host spells it. A typed part is code page 437; a host part is taken as it is.
-std::string MatchEntry(const std::string& dir, const std::string& part, bool hostPart) {
+// With last, what was found goes there too.
+std::string MatchEntry(const std::string& dir, const std::string& part, bool hostPart, LastPart* last) {
   std::string name = hostPart ? part : HostName(part);
-  if (name == "." || name == ".." || Exists(Join(dir, name))) return name;
+  if (name == "." || name == "..") return name;
+  const std::string path = Join(dir, name);
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0) {
+    if (last) {
+      last->found = true;
+      last->st = st;
+    }
+    return name;
+  }
+  const bool absent = errno == ENOENT;
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return name;
-  std::vector<char32_t> wanted = EntryChars(name);
+  // The name's characters folded once; an entry's only when it can have as many.
+  std::vector<char32_t> wanted(name.size());
+  wanted.resize(EntryChars(name.data(), name.size(), wanted.data()));
+  for (char32_t& u : wanted) u = FoldCase(u);
   std::string found = name;
+  bool matched = false;
+  const bool collect = last && last->wantHidden;  // then the listing is read to its end
   while (dirent* e = readdir(d)) {
-    if (SameNameFolded(EntryChars(e->d_name), wanted)) {
+    if (collect && e->d_name[0] == '.') last->hidden.push_back(e->d_name);
+    if (matched) continue;
+    const size_t n = std::strlen(e->d_name);  // 1 to 4 bytes a character
+    if (n < wanted.size() || n > 4 * wanted.size()) continue;
+    char32_t chars[sizeof e->d_name];
+    if (EntryChars(e->d_name, n, chars) != wanted.size()) continue;
+    size_t i = 0;
+    while (i < wanted.size() && FoldCase(chars[i]) == wanted[i]) i++;
+    if (i == wanted.size()) {
       found = e->d_name;
-      break;
+      matched = true;
+      if (!collect) break;
     }
   }
   closedir(d);
+  if (last) {
+    last->listed = collect;
+    last->missing = absent && !matched;
+  }
   return found;
 }
 
 std::string WorkingFolder;
 
 // The parts of a name, "\" or "/" between them, each matched in the folder before it.
-std::string Resolve(const std::string& name, bool hostPath) {
+std::string Resolve(const std::string& name, bool hostPath, LastPart* last = nullptr) {
   std::vector<std::string> parts;
   std::string part;
   for (char c : name) {
@@ -116,8 +153,10 @@ std::string Resolve(const std::string& name, bool hostPath) {
   parts.push_back(part);
   std::string path = WorkingFolder;
   if (!name.empty() && (name[0] == '/' || (name[0] == '\\' && !hostPath))) path = "/";
-  for (const std::string& p : parts)
-    if (!p.empty()) path = Join(path, MatchEntry(path, p, hostPath));
+  size_t end = parts.size();
+  while (end > 0 && parts[end - 1].empty()) end--;
+  for (size_t i = 0; i < end; i++)
+    if (!parts[i].empty()) path = Join(path, MatchEntry(path, parts[i], hostPath, i + 1 == end ? last : nullptr));
   return path;
 }
 
@@ -363,21 +402,27 @@ bool IsTemporarySuffix(const std::string& s) {
 // Temporary files of earlier saves to this target that were killed: ours when they are
 // plain files of this user with no other link, and an hour old (a younger one may belong to
 // a save that is running now, in another window). Anything else of such a name stays.
-void RemoveStrays(const std::string& target) {
+// The names of the target's folder that begin with a "." are those of hidden, when the
+// save's own look for the name has just listed that folder; else it is listed here.
+void RemoveStrays(const std::string& target, const std::vector<std::string>* hidden) {
   const std::string folder = FolderOf(target);
   const std::string start = BaseOf(DosSaveTemporaryPrefix(target));
-  DIR* d = opendir(folder.c_str());
-  if (!d) return;
   const time_t now = std::time(nullptr);
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name.compare(0, start.size(), start) != 0 || !IsTemporarySuffix(name.substr(start.size()))) continue;
+  auto consider = [&](const std::string& name) {
+    if (name.compare(0, start.size(), start) != 0 || !IsTemporarySuffix(name.substr(start.size()))) return;
     std::string path = Join(folder, name);
     struct stat st;
     if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && st.st_nlink == 1 &&
         st.st_mtime < now - StrayAgeSeconds)
       ::unlink(path.c_str());
+  };
+  if (hidden) {
+    for (const std::string& name : *hidden) consider(name);
+    return;
   }
+  DIR* d = opendir(folder.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) consider(e->d_name);
   closedir(d);
 }
 
@@ -416,8 +461,8 @@ enum class Replaced { Done, InPlace, CannotCreate, CannotWrite };
 // A new file beside the target, given the old file's owner and mode (old is null for a new
 // name), renamed into the target's place once all of it is written.
 Replaced ReplaceByRename(const std::string& target, const struct stat* old, const std::string& bytes,
-                         std::string& error, OldFileKeeper& keeper) {
-  RemoveStrays(target);
+                         std::string& error, OldFileKeeper& keeper, const std::vector<std::string>* hidden) {
+  RemoveStrays(target, hidden);
   std::string temporary;
   int fd = CreateUnique(DosSaveTemporaryPrefix(target), old ? 0600 : 0666, temporary);
   if (fd < 0) {
@@ -497,26 +542,40 @@ bool OpenResolved(const std::string& path, DosFile& file, std::string& error) {
   MakeBlocking(fd);
   file.fd = fd;
   file.path = path;
+  file.opened = MarkOf(st, "");
   return true;
+}
+
+// A name whose look found no entry is not opened: the open could only fail as the look did.
+bool OpenLookedUp(const std::string& path, const LastPart& last, DosFile& file, std::string& error) {
+  if (last.missing) {
+    error = ErrorText(ENOENT);
+    return false;
+  }
+  return OpenResolved(path, file, error);
 }
 
 }  // namespace
 
 bool DosOpen(const std::string& name, DosFile& file, std::string& error) {
   HostBeforeFileAccess();
-  return OpenResolved(DosResolveName(name), file, error);
+  LastPart last;
+  const std::string path = Resolve(name, false, &last);
+  return OpenLookedUp(path, last, file, error);
 }
 
 bool DosOpenHostPath(const std::string& path, DosFile& file, std::string& error) {
   HostBeforeFileAccess();
-  return OpenResolved(DosResolveHostPath(path), file, error);
+  LastPart last;
+  const std::string resolved = Resolve(path, true, &last);
+  return OpenLookedUp(resolved, last, file, error);
 }
 
 DosFileMark DosMarkOf(const DosFile& file) {
-  HostBeforeFileAccess();
-  struct stat st;
-  if (file.fd < 0 || fstat(file.fd, &st) != 0) return {};
-  return MarkOf(st, DosAbsolutePath(file.path));
+  if (file.fd < 0 || !file.opened.known) return {};
+  DosFileMark mark = file.opened;
+  mark.path = DosAbsolutePath(file.path);
+  return mark;
 }
 
 long DosRead(DosFile& file, void* buffer, size_t size) {
@@ -547,16 +606,26 @@ std::string DosSaveTemporaryPrefix(const std::string& target) {
 
 namespace {
 
-DosSaveResult SaveResolved(const std::string& name, const std::string& bytes, std::string& error,
-                           OldFileKeeper& keeper, DosFileMark* sheet) {
+DosSaveResult SaveResolved(const std::string& name, const LastPart& last, const std::string& bytes,
+                           std::string& error, OldFileKeeper& keeper, DosFileMark* sheet) {
   std::string target = name;
-  if (!FollowLinks(target, error)) return DosCannotCreate;
   struct stat st;
-  bool exists = stat(target.c_str(), &st) == 0;
-  if (!exists && errno != ENOENT) {
-    error = ErrorText(errno);
-    return DosCannotCreate;
+  bool exists = false;
+  // Where the look found no entry there is no link to follow and nothing to look at; where
+  // it found one that is no link, that is what stat tells of it.
+  if (last.found && !S_ISLNK(last.st.st_mode)) {
+    st = last.st;
+    exists = true;
+  } else if (!last.missing) {
+    if (!FollowLinks(target, error)) return DosCannotCreate;
+    exists = stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) {
+      error = ErrorText(errno);
+      return DosCannotCreate;
+    }
   }
+  // The look's listing of the folder, when it had one and no link led elsewhere.
+  const std::vector<std::string>* hidden = last.listed && target == name ? &last.hidden : nullptr;
   keeper.target = target;
   if (exists) {
     if (S_ISCHR(st.st_mode)) return WriteInPlace(target, bytes, error, Found::Device, keeper);
@@ -571,7 +640,7 @@ DosSaveResult SaveResolved(const std::string& name, const std::string& bytes, st
     keeper.wanted = sheet && !SameFile(*sheet, st);
     if (st.st_nlink > 1) return WriteInPlace(target, bytes, error, Found::File, keeper);
   }
-  switch (ReplaceByRename(target, exists ? &st : nullptr, bytes, error, keeper)) {
+  switch (ReplaceByRename(target, exists ? &st : nullptr, bytes, error, keeper, hidden)) {
     case Replaced::Done:
       return DosSaved;
     case Replaced::InPlace:
@@ -589,9 +658,11 @@ DosSaveResult SaveResolved(const std::string& name, const std::string& bytes, st
 DosSaveResult DosSaveWhole(const std::string& name, const std::string& bytes, std::string& error,
                            DosFileMark* sheet) {
   HostBeforeFileAccess();
-  const std::string resolved = DosResolveName(name);
+  LastPart last;
+  last.wantHidden = true;  // for the stray temporary files of earlier saves
+  const std::string resolved = Resolve(name, false, &last);
   OldFileKeeper keeper;
-  DosSaveResult result = SaveResolved(resolved, bytes, error, keeper, sheet);
+  DosSaveResult result = SaveResolved(resolved, last, bytes, error, keeper, sheet);
   if (result != DosSaved) {
     keeper.SaveFailed();
   } else if (sheet) {

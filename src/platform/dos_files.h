@@ -9,11 +9,6 @@
 #include <cstddef>
 #include <string>
 
-struct DosFile {
-  int fd = -1;
-  std::string path;  // the host path it was opened under
-};
-
 // Which file on the host a sheet was last retrieved from or saved to: its identity and
 // state then (so that a file changed since by someone else counts as another), and the
 // absolute path it was reached by.
@@ -23,6 +18,12 @@ struct DosFileMark {
   long long size = 0, modifiedSeconds = 0;
   long modifiedNanoseconds = 0;
   std::string path;
+};
+
+struct DosFile {
+  int fd = -1;
+  std::string path;  // the host path it was opened under
+  DosFileMark opened;  // its identity and state when it was opened (no path)
 };
 
 // The folder relative names are found in; "" (the start) is the process's own.

@@ -4,11 +4,19 @@
 #include "platform/graphics_library.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "platform/font_data.h"
 #include "platform/host.h"
@@ -92,28 +100,44 @@ void PatternRow(int y, uint8_t colours[8]) {
   for (int i = 0; i < 8; i++) colours[i] = (bits & (0x80 >> i)) ? uint8_t(G.fillColour) : 0;
 }
 
-// Eight pixels a step: n pixels from p set from the sixteen colours of `from` starting at
-// `phase`, whose colours repeat every eight; the last step may overlap the one before.
-inline void PutRepeating(uint8_t* p, size_t n, const uint8_t from[16], int phase) {
-  if (n < 8) {
-    for (size_t i = 0; i < n; i++) p[i] = from[(phase + int(i)) & 7];
+constexpr uint64_t EveryByte = 0x0101010101010101u;
+
+// n pixels from p in one colour; short runs (a square's row, a line's pixel) without a call.
+inline void PutColour(uint8_t* p, size_t n, uint8_t colour) {
+  if (n > 32) {
+    std::memset(p, colour, n);
     return;
   }
-  for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(p + i, from + ((phase + int(i)) & 7), 8);
-  std::memcpy(p + n - 8, from + ((phase + int(n) - 8) & 7), 8);
+  if (n < 8) {
+    for (size_t i = 0; i < n; i++) p[i] = colour;
+    return;
+  }
+  const uint64_t eight = EveryByte * colour;
+  for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(p + i, &eight, 8);
+  std::memcpy(p + n - 8, &eight, 8);
 }
 
 // One row of the fill pattern from x1 to x2: the pattern's colours repeat every 8 pixels,
-// aligned to the screen.
+// aligned to the screen. Eight pixels a step, each step's eight the row's eight turned to
+// start at its own x (the last step may overlap the one before).
 void FillPatternSpan(uint8_t* row, int x1, int x2, int y) {
   const uint8_t bits = FillPatterns[G.fillPattern][y & 7];
+  const size_t n = size_t(x2 - x1 + 1);
   if (bits == 0x00 || bits == 0xFF) {
-    std::memset(row + x1, bits ? G.fillColour : 0, size_t(x2 - x1 + 1));
+    PutColour(row + x1, n, bits ? uint8_t(G.fillColour) : 0);
     return;
   }
-  uint8_t colours[16];
-  for (int i = 0; i < 16; i++) colours[i] = (bits & (0x80 >> (i & 7))) ? uint8_t(G.fillColour) : 0;
-  PutRepeating(row + x1, size_t(x2 - x1 + 1), colours, x1 & 7);
+  const uint64_t eight = GlyphRows.ones[bits] * uint8_t(G.fillColour);  // x mod 8 = 0 .. 7
+  auto from = [&](int x) { return std::rotr(eight, 8 * (x & 7)); };
+  uint8_t* p = row + x1;
+  if (n < 8) {
+    for (size_t i = 0; i < n; i++) p[i] = uint8_t(eight >> (8 * ((x1 + int(i)) & 7)));
+    return;
+  }
+  const uint64_t first = from(x1);  // x1 + i has the same phase for every i a multiple of 8
+  for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(p + i, &first, 8);
+  const uint64_t last = from(x2 - 7);
+  std::memcpy(p + n - 8, &last, 8);
 }
 
 // A filled rectangle in screen coordinates, clipped, in the fill pattern or one colour.
@@ -125,10 +149,14 @@ void FillScreenRect(int x1, int y1, int x2, int y2, bool pattern, uint8_t colour
   if (x2 > ClipX2) x2 = ClipX2;
   if (y2 > ClipY2) y2 = ClipY2;
   if (x1 > x2 || y1 > y2) return;
+  if (x1 == x2 && !pattern) {  // a column: a line along it
+    for (int y = y1; y <= y2; y++) Page()[y][x1] = colour;
+    return;
+  }
   for (int y = y1; y <= y2; y++) {
     uint8_t* row = Page()[y];
     if (pattern) FillPatternSpan(row, x1, x2, y);
-    else std::memset(row + x1, colour, size_t(x2 - x1 + 1));
+    else PutColour(row + x1, size_t(x2 - x1 + 1), colour);
   }
 }
 
@@ -193,7 +221,6 @@ std::vector<Seed> SeedStack;
 // step (the last step may overlap the one before): a byte of v ^ pattern is zero exactly
 // where the pixel has the colour, and (w - 1s) & ~w & 80s is not zero exactly when a byte
 // of w is.
-constexpr uint64_t EveryByte = 0x0101010101010101u;
 inline uint64_t Pixels8(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
@@ -205,6 +232,18 @@ inline bool SpanHolds(const uint8_t* p, size_t n, uint8_t colour) {
       if (p[i] == colour) return true;
     return false;
   }
+#ifdef __SSE2__
+  if (n >= 16) {  // sixteen a step
+    const __m128i c = _mm_set1_epi8(char(colour));
+    __m128i any = _mm_setzero_si128();
+    auto step16 = [&](const uint8_t* q) {
+      any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), c));
+    };
+    for (size_t i = 0; i + 16 <= n; i += 16) step16(p + i);
+    step16(p + n - 16);
+    return _mm_movemask_epi8(any) != 0;
+  }
+#endif
   const uint64_t pattern = EveryByte * colour;
   uint64_t zero = 0;
   auto step = [&](const uint8_t* q) {
@@ -221,6 +260,18 @@ inline bool SpanAll(const uint8_t* p, size_t n, uint8_t colour) {
       if (p[i] != colour) return false;
     return true;
   }
+#ifdef __SSE2__
+  if (n >= 16) {
+    const __m128i c = _mm_set1_epi8(char(colour));
+    __m128i all = _mm_cmpeq_epi8(c, c);
+    auto step16 = [&](const uint8_t* q) {
+      all = _mm_and_si128(all, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), c));
+    };
+    for (size_t i = 0; i + 16 <= n; i += 16) step16(p + i);
+    step16(p + n - 16);
+    return _mm_movemask_epi8(all) == 0xFFFF;
+  }
+#endif
   const uint64_t pattern = EveryByte * colour;
   uint64_t other = 0;
   for (size_t i = 0; i + 8 <= n; i += 8) other |= Pixels8(p + i) ^ pattern;
@@ -228,12 +279,80 @@ inline bool SpanAll(const uint8_t* p, size_t n, uint8_t colour) {
   return other == 0;
 }
 
+#ifdef __SSE2__
+// Bit i set where p[i] has the colour, for the 32 pixels from p.
+inline uint32_t ColourMask32(const uint8_t* p, uint8_t colour) {
+  const __m128i c = _mm_set1_epi8(char(colour));
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+  return uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(a, c))) |
+         uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(b, c))) << 16;
+}
+
+// A small box closed by border pixels inside the clip on both ends (a square of the diagram):
+// each row's span and both its ends in one look of 32 pixels. Rows are read from the pixel
+// before the span; the box is such only where those 32 pixels lie within the page.
+bool FillSmallBox(int left, int right, int seedY, uint8_t border) {
+  uint8_t(*page)[ScreenWidth] = Page();
+  const int bits = right - left + 3;
+  const uint32_t within = bits == 32 ? ~0u : (1u << bits) - 1;
+  const uint32_t ends = 1u | 1u << (bits - 1);
+  const uint32_t span = within & ~ends;
+  auto mask = [&](int y) { return ColourMask32(page[y] + left - 1, border) & within; };
+  int top = seedY, bottom = seedY;
+  while (top > ClipY1 && mask(top - 1) == ends) top--;
+  if (top > ClipY1 && (mask(top - 1) & span) != span) return false;
+  while (bottom < ClipY2 && mask(bottom + 1) == ends) bottom++;
+  if (bottom < ClipY2 && (mask(bottom + 1) & span) != span) return false;
+  // Each pattern row's pixels from left and up to right, then every row by two stores that
+  // meet or overlap (a pattern repeats every 8 pixels, so 16 of them are twice 8).
+  const uint8_t colour = uint8_t(G.fillColour);
+  const int n = right - left + 1;
+  const int wide = n >= 16 ? 16 : 8;
+  __m128i first[8], last[8];
+  for (int i = 0; i < 8; i++) {
+    const uint64_t eight = GlyphRows.ones[FillPatterns[G.fillPattern][i]] * colour;
+    const uint64_t a = std::rotr(eight, 8 * (left & 7)), b = std::rotr(eight, 8 * ((right + 1 - wide) & 7));
+    first[i] = _mm_set1_epi64x(int64_t(a));
+    last[i] = _mm_set1_epi64x(int64_t(b));
+  }
+  for (int y = top; y <= bottom; y++) {
+    uint8_t* p = page[y] + left;
+    const int phase = y & 7;
+    if (n < 8) {
+      uint64_t eight;
+      std::memcpy(&eight, &first[phase], 8);
+      for (int i = 0; i < n; i++) p[i] = uint8_t(eight >> (8 * i));
+    } else if (wide == 8) {
+      std::memcpy(p, &first[phase], 8);
+      std::memcpy(p + n - 8, &last[phase], 8);
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), first[phase]);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 16), last[phase]);
+    }
+  }
+  return true;
+}
+#endif
+
 bool FillBoxRegion(int seedX, int seedY, uint8_t border) {
   uint8_t(*page)[ScreenWidth] = Page();
   const uint8_t* seedRow = page[seedY];
   int left = seedX, right = seedX;
   while (left > ClipX1 && seedRow[left - 1] != border) left--;
+#ifdef __SSE2__
+  // The first border pixel to the right within 32, as the loop below would find it.
+  if (seedX + 32 <= ScreenWidth) {
+    const uint32_t found = ColourMask32(seedRow + seedX, border);
+    if (found != 0) right = std::min(seedX + __builtin_ctz(found) - 1, ClipX2);
+  }
+#endif
   while (right < ClipX2 && seedRow[right + 1] != border) right++;
+#ifdef __SSE2__
+  // The rows' 32 pixels from left - 1 end inside the page's last row.
+  if (left > ClipX1 && right < ClipX2 && right - left + 3 <= 32 && left - 1 + 32 <= ScreenWidth)
+    return FillSmallBox(left, right, seedY, border);
+#endif
   const size_t width = size_t(right - left + 1);
   // Whether row y is open over the span and closed at both ends; whether it is all border.
   auto openRow = [&](int y) {
@@ -303,7 +422,9 @@ void BitmapText(int x, int y, const std::string& text) {
     const uint8_t* glyph = Font8x8[ch];
     // A cell at size 1 wholly inside the clip: its set pixels a row at a time.
     if (n == 1 && x >= ClipX1 && x + 7 <= ClipX2 && y >= ClipY1 && y + 7 <= ClipY2) {
-      for (int row = 0; row < 8; row++) SetGlyphRow(&Page()[y + row][x], glyph[row], uint8_t(G.colour));
+      uint8_t* p = &Page()[y][x];
+      const uint8_t colour = uint8_t(G.colour);
+      for (int row = 0; row < 8; row++, p += ScreenWidth) SetGlyphRow(p, glyph[row], colour);
       x += 8;
       continue;
     }
@@ -567,6 +688,143 @@ int getpixel(int x, int y) {
   return Pc.Pages[0][sy][sx];
 }
 
+unsigned imagesize(int x1, int y1, int x2, int y2) {
+  return 4 + unsigned(std::abs(x2 - x1) + 1) * unsigned(std::abs(y2 - y1) + 1);
+}
+
+// n pixels copied; a short row (up to 32) by two loads and stores that meet or overlap.
+inline void CopyPixels(uint8_t* to, const uint8_t* from, size_t n) {
+  if (n > 32 || n < 8) {
+    std::memcpy(to, from, n);
+    return;
+  }
+  if (n >= 16) {
+    uint8_t a[16], b[16];
+    std::memcpy(a, from, 16);
+    std::memcpy(b, from + n - 16, 16);
+    std::memcpy(to, a, 16);
+    std::memcpy(to + n - 16, b, 16);
+    return;
+  }
+  uint64_t a, b;
+  std::memcpy(&a, from, 8);
+  std::memcpy(&b, from + n - 8, 8);
+  std::memcpy(to, &a, 8);
+  std::memcpy(to + n - 8, &b, 8);
+}
+
+void getimage(int x1, int y1, int x2, int y2, void* bitmap) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  uint8_t* out = static_cast<uint8_t*>(bitmap);
+  const uint16_t width = uint16_t(x2 - x1 + 1), height = uint16_t(y2 - y1 + 1);
+  std::memcpy(out, &width, 2);
+  std::memcpy(out + 2, &height, 2);
+  out += 4;
+  const int sx = G.viewX1 + x1, sy = G.viewY1 + y1;
+  // Pixels off the screen read as 0.
+  if (sx >= 0 && sy >= 0 && sx + width <= ScreenWidth && sy + height <= ScreenHeight) {
+    for (int j = 0; j < height; j++) CopyPixels(out + j * width, &Page()[sy + j][sx], width);
+    return;
+  }
+  for (int j = 0; j < height; j++)
+    for (int i = 0; i < width; i++) {
+      const int x = sx + i, y = sy + j;
+      const bool on = x >= 0 && x < ScreenWidth && y >= 0 && y < ScreenHeight;
+      out[j * width + i] = on ? Page()[y][x] : 0;
+    }
+}
+
+void putimage(int x, int y, const void* bitmap, int op) {
+  if (op != COPY_PUT) return;
+  const uint8_t* in = static_cast<const uint8_t*>(bitmap);
+  uint16_t width, height;
+  std::memcpy(&width, in, 2);
+  std::memcpy(&height, in + 2, 2);
+  in += 4;
+  // Clipped: the columns and rows inside the clip.
+  const int sx = G.viewX1 + x, sy = G.viewY1 + y;
+  const int x1 = std::max(sx, ClipX1), x2 = std::min(sx + int(width) - 1, ClipX2);
+  const int y1 = std::max(sy, ClipY1), y2 = std::min(sy + int(height) - 1, ClipY2);
+  for (int py = y1; py <= y2 && x1 <= x2; py++)
+    CopyPixels(&Page()[py][x1], in + (py - sy) * width + (x1 - sx), size_t(x2 - x1 + 1));
+  Changed();
+}
+
+#ifdef __SSE2__
+// The rows from y1 to y2 (excluded) of 32 pixels from x: bit i of any set where some row has
+// the colour at x + i, of all where every row has it.
+void BoxRowsSse2(int x, int y1, int y2, uint8_t colour, uint32_t& any, uint32_t& all) {
+  const __m128i c = _mm_set1_epi8(char(colour));
+  auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  __m128i anyA = _mm_setzero_si128(), anyB = anyA, allA = _mm_cmpeq_epi8(anyA, anyA), allB = allA;
+  for (int y = y1; y < y2; y++) {
+    const __m128i a = _mm_cmpeq_epi8(load(Page()[y] + x), c), z = _mm_cmpeq_epi8(load(Page()[y] + x + 16), c);
+    anyA = _mm_or_si128(anyA, a);
+    anyB = _mm_or_si128(anyB, z);
+    allA = _mm_and_si128(allA, a);
+    allB = _mm_and_si128(allB, z);
+  }
+  any = uint32_t(_mm_movemask_epi8(anyA)) | uint32_t(_mm_movemask_epi8(anyB)) << 16;
+  all = uint32_t(_mm_movemask_epi8(allA)) | uint32_t(_mm_movemask_epi8(allB)) << 16;
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, 32 pixels in one step, on a processor that has AVX2.
+__attribute__((target("avx2"))) void BoxRowsAvx2(int x, int y1, int y2, uint8_t colour, uint32_t& any,
+                                                 uint32_t& all) {
+  const __m256i c = _mm256_set1_epi8(char(colour));
+  __m256i anyRows = _mm256_setzero_si256(), allRows = _mm256_cmpeq_epi8(anyRows, anyRows);
+  for (int y = y1; y < y2; y++) {
+    const __m256i row = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Page()[y] + x)), c);
+    anyRows = _mm256_or_si256(anyRows, row);
+    allRows = _mm256_and_si256(allRows, row);
+  }
+  any = uint32_t(_mm256_movemask_epi8(anyRows));
+  all = uint32_t(_mm256_movemask_epi8(allRows));
+}
+
+// Asked once at start-up (the detection is run first, as this may come before its own set-up).
+const bool HaveAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+bool closedbox(int x1, int y1, int x2, int y2, int border) {
+  const int left = G.viewX1 + x1, top = G.viewY1 + y1, right = G.viewX1 + x2, bottom = G.viewY1 + y2;
+  if (left < 0 || top < 0 || right < left + 2 || right >= ScreenWidth || bottom < top + 2 || bottom >= ScreenHeight)
+    return false;
+  uint8_t(*page)[ScreenWidth] = Page();
+  const uint8_t b = uint8_t(border & 15);
+  const size_t width = size_t(right - left - 1);  // the inside's
+#ifdef __SSE2__
+  if (right - left + 1 <= 32 && left + 32 <= ScreenWidth) {
+    // The rows between as two 16-pixel halves: where any row has the colour, where all have.
+    const int bits = right - left + 1;
+    const uint32_t within = bits == 32 ? ~0u : (1u << bits) - 1;
+    const uint32_t ends = 1u | 1u << (bits - 1), inside = within & ~ends;
+    uint32_t any, all;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HaveAvx2)
+      BoxRowsAvx2(left, top + 1, bottom, b, any, all);
+    else
+#endif
+      BoxRowsSse2(left, top + 1, bottom, b, any, all);
+    any &= within;
+    all &= within;
+    const uint32_t topRow = ColourMask32(page[top] + left, b), bottomRow = ColourMask32(page[bottom] + left, b);
+    return (any & inside) == 0 && (all & ends) == ends && (topRow & inside) == inside &&
+           (bottomRow & inside) == inside;
+  }
+#endif
+  if (!SpanAll(page[top] + left + 1, width, b) || !SpanAll(page[bottom] + left + 1, width, b)) return false;
+  for (int y = top + 1; y < bottom; y++)
+    if (page[y][left] != b || page[y][right] != b || SpanHolds(page[y] + left + 1, width, b)) return false;
+  return true;
+}
+
 void putpixel(int x, int y, int colour) {
   Plot(G.viewX1 + x, G.viewY1 + y, colour & 15);
   Changed();
@@ -586,12 +844,18 @@ void setviewport(int x1, int y1, int x2, int y2, int clip) {
   UpdateClip();
 }
 
+void getviewsettings(viewporttype* view) {
+  *view = {G.viewX1, G.viewY1, G.viewX2, G.viewY2, G.clip ? 1 : 0};
+}
+
 void clearviewport() {
   for (int y = G.viewY1; y <= G.viewY2; y++)
     std::memset(&Pc.Pages[0][y][G.viewX1], 0, size_t(G.viewX2 - G.viewX1 + 1));
   G.cpX = G.cpY = 0;
   Changed();
 }
+
+void gettextsettings(textsettingstype* text) { *text = {G.font, G.direction, G.size}; }
 
 void settextstyle(int font, int direction, int size) {
   if (font < DEFAULT_FONT || font > GOTHIC_FONT) {

@@ -60,12 +60,31 @@ void rectangle(int x1, int y1, int x2, int y2);
 void line(int x1, int y1, int x2, int y2);
 void floodfill(int x, int y, int border);
 int getpixel(int x, int y);
+// A rectangle's pixels kept and put back: imagesize(x1, y1, x2, y2) bytes, its width and
+// height then its rows. The rectangle must lie inside the clip; putimage puts the pixels
+// as they were (the copying operation, COPY_PUT).
+constexpr int COPY_PUT = 0;
+unsigned imagesize(int x1, int y1, int x2, int y2);
+void getimage(int x1, int y1, int x2, int y2, void* bitmap);
+void putimage(int x, int y, const void* bitmap, int op);
+// Whether the rectangle's edge (its corners aside) is all of the border colour and its
+// inside holds none of it: a flood fill from inside then covers exactly the inside.
+bool closedbox(int x1, int y1, int x2, int y2, int border);
 void putpixel(int x, int y, int colour);
 
 void setviewport(int x1, int y1, int x2, int y2, int clip);
+struct viewporttype {
+  int left, top, right, bottom;  // screen coordinates
+  int clip;
+};
+void getviewsettings(viewporttype* view);
 void clearviewport();
 
 void settextstyle(int font, int direction, int size);
+struct textsettingstype {
+  int font, direction, charsize;
+};
+void gettextsettings(textsettingstype* text);
 void outtextxy(int x, int y, const std::string& text);
 void outtext(const std::string& text);
 int textwidth(const std::string& text);

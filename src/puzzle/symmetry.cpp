@@ -54,6 +54,31 @@ bool ImpliedBlack(const PuzzleGridRecord& grid, SymmetryKind kind, int column, i
   return StateOf(grid, column, row) == UndecidedSquare && StateOf(grid, mc, mr) == BlackSquare;
 }
 
+int ImpliedBlackSquares(const PuzzleGridRecord& grid, SymmetryKind kind, bool implied[][MaxDown + 1]) {
+  const int across = grid.Across, down = grid.Down;
+  // Which squares are filled and which undecided, once; then each square against its mirror.
+  bool filled[MaxAcross + 1][MaxDown + 1], undecided[MaxAcross + 1][MaxDown + 1];
+  for (int column = 1; column <= across; column++)
+    for (int row = 1; row <= down; row++) {
+      const SquareState state = StateOf(grid, column, row);
+      filled[column][row] = state == BlackSquare;
+      undecided[column][row] = state == UndecidedSquare;
+    }
+  const bool turnColumns = kind == TurnSymmetry || kind == LeftRightSymmetry;
+  const bool turnRows = kind == TurnSymmetry || kind == UpDownSymmetry;
+  int count = 0;
+  for (int column = 1; column <= across; column++) {
+    const int mc = turnColumns ? across + 1 - column : column;
+    for (int row = 1; row <= down; row++) {
+      const int mr = turnRows ? down + 1 - row : row;
+      const bool black = kind != NoSymmetry && undecided[column][row] && filled[mc][mr];
+      implied[column][row] = black;
+      count += black;
+    }
+  }
+  return count;
+}
+
 bool SymmetryConflict(const PuzzleGridRecord& grid, SymmetryKind kind, int column, int row) {
   int mc, mr;
   if (!Inside(grid, column, row) || !MirrorSquare(grid, kind, column, row, mc, mr)) return false;

@@ -26,5 +26,8 @@ bool MirrorSquare(const PuzzleGridRecord& grid, SymmetryKind kind, int column, i
 
 // An undecided square (no letter, no number) inside the dimensions whose mirror is filled.
 bool ImpliedBlack(const PuzzleGridRecord& grid, SymmetryKind kind, int column, int row);
+// ImpliedBlack for every square inside the dimensions at once, into implied[column][row];
+// the other entries are left as they are. Returns how many squares are implied.
+int ImpliedBlackSquares(const PuzzleGridRecord& grid, SymmetryKind kind, bool implied[][MaxDown + 1]);
 // A filled square inside the dimensions whose mirror holds a letter or a number.
 bool SymmetryConflict(const PuzzleGridRecord& grid, SymmetryKind kind, int column, int row);

@@ -1,5 +1,7 @@
 #include "screen/diagram_view.h"
 
+#include <cstring>
+
 #include "devices/mouse_keyboard.h"
 #include "platform/graphics_library.h"
 #include "puzzle/puzzle_grid.h"
@@ -46,29 +48,86 @@ void PaintNumber(int x, int y, uint8_t number, int colour) {
   settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
 }
 
+// Squares painted on a clean box (its lines whole, no line colour inside) come out the same
+// for the same square wherever they are painted: the fill covers exactly the inside, and
+// everything else is drawn at fixed places in it. Their pictures are kept and put back in
+// place of painting them again. A square with a number (its digits may reach over the lines),
+// text in another style than the bitmap font at size 1, and a box the clip cuts are painted.
+constexpr int SquarePictureSlots = 1024;
+constexpr int InsideWidth = SquareWidth - 1, InsideHeight = SquareHeight - 1;
+struct SquarePictureRecord {
+  uint32_t key;  // 0: nothing kept
+  uint8_t image[4 + InsideWidth * InsideHeight];
+};
+SquarePictureRecord SquarePictures[SquarePictureSlots];
+
+// What a kept square's picture depends on, 0 when the square must be painted.
+uint32_t SquarePictureKey(uint16_t x, uint16_t y, uint8_t letter, uint8_t number, int inkColour, bool implied,
+                          bool marked) {
+  if (number != 0) return 0;
+  textsettingstype text;
+  gettextsettings(&text);
+  if (text.font != DEFAULT_FONT || text.charsize != 1 || text.direction != HORIZ_DIR) return 0;
+  viewporttype view;
+  getviewsettings(&view);
+  const int left = view.left + x - 2, top = view.top + y - 2;
+  const int right = left + SquareWidth, bottom = top + SquareHeight;
+  const int clipRight = view.clip ? view.right : getmaxx(), clipBottom = view.clip ? view.bottom : getmaxy();
+  if (left < (view.clip ? view.left : 0) || top < (view.clip ? view.top : 0) || right > clipRight ||
+      bottom > clipBottom)
+    return 0;
+  if (!closedbox(x - 2, y - 2, x + SquareWidth - 2, y + SquareHeight - 2, GridColour)) return 0;
+  // A fill's pattern is aligned to the screen: its place modulo 8 counts.
+  const uint32_t phase = letter == FillCode ? uint32_t((left + 1) & 7) << 3 | uint32_t((top + 1) & 7) : 0;
+  return 1u << 31 | uint32_t(letter) << 16 | uint32_t(inkColour & 15) << 8 | uint32_t(implied) << 7 |
+         uint32_t(marked) << 6 | phase;
+}
+
+SquarePictureRecord& SquarePictureSlot(uint32_t key) {
+  return SquarePictures[(key * 2654435761u) >> 22];  // the top 10 bits of a multiplicative hash
+}
+
 // The whole square; its number in numberColour, its letter or fill in inkColour.
 void PaintSquareIn(int column, int row, int numberColour, int inkColour = InkColour) {
   uint16_t x, y;
   SquareOrigin(column, row, x, y);
-  setfillstyle(SOLID_FILL, OpenColour);
-  floodfill(x, y, GridColour);
   const uint8_t letter = PuzzleGrid.Letters[column][row];
+  const uint8_t number = PuzzleGrid.Numbers[column][row];
+  const bool implied = ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
+  const uint32_t key =
+      SquarePictureKey(x, y, letter, number, inkColour, implied, PuzzleGrid.Marks[column][row] != 0);
+  SquarePictureRecord& kept = SquarePictureSlot(key);
+  const bool again = key != 0 && kept.key == key;
+  // The drawing state is left as painting leaves it, whether painted or put back.
+  setfillstyle(SOLID_FILL, OpenColour);
+  if (!again) floodfill(x, y, GridColour);
   if (letter == FillCode) {
     setcolor(inkColour);
     setfillstyle(SLASH_FILL, inkColour);
-    floodfill(x, y, GridColour);
+    if (!again) floodfill(x, y, GridColour);
   } else {
-    const uint8_t number = PuzzleGrid.Numbers[column][row];
-    if (number != 0) PaintNumber(x, y, number, numberColour);
-    // The block comes after the number, so a number reaching into the letter cell is cut.
-    BlankLetterCell(x, y);
+    if (!again) {
+      if (number != 0) PaintNumber(x, y, number, numberColour);
+      // The block comes after the number, so a number reaching into the letter cell is cut.
+      BlankLetterCell(x, y);
+    } else {
+      setcolor(OpenColour);
+    }
     setcolor(inkColour);
-    outtextxy(x + 4, y + 6, std::string(1, char(letter)));
+    if (!again) outtextxy(x + 4, y + 6, std::string(1, char(letter)));
   }
-  ImpliedShown[column][row] = ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
-  if (ImpliedShown[column][row]) PaintImpliedPattern(x, y);
+  ImpliedShown[column][row] = implied;
   FlagShown[column][row] = false;
+  if (again) {
+    putimage(x - 1, y - 1, kept.image, COPY_PUT);
+    return;
+  }
+  if (implied) PaintImpliedPattern(x, y);
   MarkerOnTop(column, row);
+  if (key != 0) {
+    getimage(x - 1, y - 1, x + InsideWidth - 2, y + InsideHeight - 2, kept.image);
+    kept.key = key;
+  }
 }
 
 void PaintMarker(int column, int row, int colour) {
@@ -113,6 +172,10 @@ void RebuildDiagramArea() {
 }
 
 void PaintSquare(int column, int row) { PaintSquareIn(column, row, InkColour); }
+
+void ForgetSquarePictures() {
+  for (SquarePictureRecord& kept : SquarePictures) kept.key = 0;
+}
 
 void DrawDiagram() {
   HideMouse();
@@ -174,9 +237,54 @@ void RepaintWhere(Picker stale) {
 
 }  // namespace
 
+namespace {
+
+// Which squares the grid and the mode make implied, worked out again only when the mode or
+// what the squares hold has changed: a refresh runs after most drawing, and the grid seldom
+// changes. Outside the grid the table holds what ImpliedShown holds there, so that one
+// comparison of the two tells whether every square shows as the table says.
+struct ImpliedTableRecord {
+  bool valid;
+  SymmetryKind mode;
+  uint8_t across, down;
+  uint8_t letters[MaxAcross + 1][MaxDown + 1], numbers[MaxAcross + 1][MaxDown + 1];
+  int count;  // implied squares
+  bool black[MaxAcross + 1][MaxDown + 1];
+};
+ImpliedTableRecord ImpliedTable{};
+
+const ImpliedTableRecord& CurrentImpliedTable() {
+  ImpliedTableRecord& t = ImpliedTable;
+  if (t.valid && t.mode == SymmetryMode && t.across == PuzzleGrid.Across && t.down == PuzzleGrid.Down &&
+      std::memcmp(t.letters, PuzzleGrid.Letters, sizeof t.letters) == 0 &&
+      std::memcmp(t.numbers, PuzzleGrid.Numbers, sizeof t.numbers) == 0)
+    return t;
+  t.valid = true;
+  t.mode = SymmetryMode;
+  t.across = PuzzleGrid.Across;
+  t.down = PuzzleGrid.Down;
+  std::memcpy(t.letters, PuzzleGrid.Letters, sizeof t.letters);
+  std::memcpy(t.numbers, PuzzleGrid.Numbers, sizeof t.numbers);
+  std::memcpy(t.black, ImpliedShown, sizeof t.black);
+  t.count = ImpliedBlackSquares(PuzzleGrid, SymmetryMode, t.black);
+  return t;
+}
+
+}  // namespace
+
 void RefreshImpliedSquares() {
-  RepaintWhere([](int column, int row) {
-    const bool implied = ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
+  const ImpliedTableRecord& table = CurrentImpliedTable();
+  // Painting one square changes only that square's record: when none differs from the table,
+  // only the implied squares can be stale (their pattern drawn over), and only they are looked at.
+  if (std::memcmp(ImpliedShown, table.black, sizeof ImpliedShown) == 0) {
+    if (table.count == 0) return;
+    RepaintWhere([&](int column, int row) {
+      return table.black[column][row] && !ImpliedPatternShown(column, row);
+    });
+    return;
+  }
+  RepaintWhere([&](int column, int row) {
+    const bool implied = table.black[column][row];
     return implied != ImpliedShown[column][row] || (implied && !ImpliedPatternShown(column, row));
   });
 }

@@ -10,6 +10,9 @@ void DrawGridLines();
 // diagram whose size may have changed; the squares are painted by DrawDiagram.
 void RebuildDiagramArea();
 void PaintSquare(int column, int row);
+// Squares on a clean box are put back from pictures kept of earlier paintings of the same
+// square; this forgets them all, so that the next ones are painted in full.
+void ForgetSquarePictures();
 void DrawDiagram();
 // Toggles the marker on the screen by what the screen shows there; Marks is not touched.
 void DrawMarkMarker(int column, int row);

@@ -1,6 +1,11 @@
 #include "screen/diagram_view.h"
 
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "platform/font_data.h"
+#include "puzzle/symmetry.h"
 #include "working_screen_fixture.h"
 
 namespace {
@@ -216,3 +221,42 @@ TEST(IntToStr, DecimalText) {
 }
 
 }  // namespace
+
+// Squares put back from kept pictures look exactly as squares painted in full, from any
+// picture before: clean boxes, boxes with a broken line or the line colour inside, noise.
+TEST(DrawDiagram, KeptSquarePicturesMatchSquaresPaintedInFull) {
+  std::mt19937 rng(11);
+  auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+  const uint8_t letters[] = {' ', 'A', 'B', FillCode, FillCode, 0};
+  std::vector<uint8_t> before(sizeof Pc.Pages[0]), full(sizeof Pc.Pages[0]);
+  for (int round = 0; round < 40; round++) {
+    OpenTestScreen(uniform(5, MaxAcross), uniform(5, MaxDown));
+    SymmetryMode = SymmetryKind(round % 4);
+    for (int c = 1; c <= PuzzleGrid.Across; c++)
+      for (int r = 1; r <= PuzzleGrid.Down; r++) {
+        PuzzleGrid.Letters[c][r] = letters[uniform(0, 5)];
+        PuzzleGrid.Numbers[c][r] = uint8_t(uniform(0, 9) == 0 ? uniform(1, 120) : 0);
+        PuzzleGrid.Marks[c][r] = uint8_t(uniform(0, 4) == 0);
+      }
+    RebuildDiagramArea();
+    if (round % 2) DrawDiagram();  // squares painted before, or a bare grid
+    for (int i = uniform(0, 30); i > 0; i--) {
+      // A pixel anywhere in the diagram area: in the line colour, or any colour (a line broken).
+      Pc.Pages[0][uniform(0, 338)][uniform(0, 439)] = uint8_t(uniform(0, 1) ? 14 : uniform(0, 15));
+    }
+    std::memcpy(before.data(), Pc.Pages[0], before.size());
+    for (int c = 1; c <= PuzzleGrid.Across; c++)
+      for (int r = 1; r <= PuzzleGrid.Down; r++) {
+        ForgetSquarePictures();
+        PaintSquare(c, r);
+      }
+    std::memcpy(full.data(), Pc.Pages[0], full.size());
+    std::memcpy(Pc.Pages[0], before.data(), before.size());
+    for (int c = 1; c <= PuzzleGrid.Across; c++)
+      for (int r = 1; r <= PuzzleGrid.Down; r++) PaintSquare(c, r);
+    for (int y = 0; y < ScreenHeight; y++)
+      for (int x = 0; x < ScreenWidth; x++)
+        ASSERT_EQ(Pc.Pages[0][y][x], full[size_t(y * ScreenWidth + x)]) << "round " << round << " at " << x << "," << y;
+  }
+  SymmetryMode = NoSymmetry;
+}

@@ -8,7 +8,9 @@
 #include <sys/sysmacros.h>
 #include <time.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -94,6 +96,34 @@ TEST_F(DosFilesTest, AccentedNamesAreUtf8OnTheDiskAndMatchWithoutRegardToCase) {
   }
 }
 
+// Among entries of other lengths in bytes and in characters, the one that matches is found:
+// a character is one to four bytes in UTF-8, one in a name written raw.
+TEST_F(DosFilesTest, TheMatchingEntryIsFoundAmongOthersOfEveryLength) {
+  const char* decoys[] = {"E", "EE", "\xC3\x89\xC3\x89", "\x90\x90", "\xF0\x9D\x84\x9E", "caf", "cafe",
+                          "caf\xC3\xA9s", "CAF\x90S", "\xE2\x82\xAC\xE2\x82\xAC", "\xC3"};
+  for (const char* d : decoys) std::ofstream(d) << "x";
+  struct Case {
+    const char* entry;     // on the disk beside the others
+    const char* typed;     // code page 437
+    const char* resolved;  // the host path
+  };
+  const Case cases[] = {
+      {"\xC3\xA9", "\x90", "\xC3\xA9"},                    // é, two bytes, by typing É
+      {"\x82", "\x90", "\x82"},                              // é written raw, one byte
+      {"cAf\xC3\xA9", "CAF\x90", "cAf\xC3\xA9"},
+      {"X\xF0\x9D\x84\x9EY", "xy", "xy"},                   // four bytes between: no match
+      {"\xCE\x91\xE1\xBA\x9E\xCE\xB3\xCE\x94", "\xE0\xE1\xE2\xEB", "\xCE\x91\xE1\xBA\x9E\xCE\xB3\xCE\x94"},  // by αßΓδ
+      {"LONGER_THAN_THE_TYPED_NAME", "LONGER", "LONGER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::ofstream(c.entry) << "x";
+    EXPECT_EQ(DosResolveName(c.typed), c.resolved);
+    unlink(c.entry);
+  }
+  for (const char* d : decoys) EXPECT_EQ(DosResolveHostPath(d), d) << "an entry is found as it is";
+}
+
 TEST_F(DosFilesTest, SaveReplacesTheExistingFileOfThatName) {
   std::ofstream("Old") << "old contents";
   std::string error;
@@ -156,6 +186,57 @@ TEST_F(DosFilesTest, OldStrayTemporaryFilesGoOtherEntriesOfTheirNamesStay) {
 
 // Two saves of one name at once (two windows on one folder): each writes a file of its own,
 // never the other's, and a young temporary file beside the target is left as it is.
+// The stray temporary files of the file a save writes go however its name is found: as
+// typed, in another case, new, or through a link into another folder.
+TEST_F(DosFilesTest, StraysOfTheFileWrittenGoHoweverItsNameIsFound) {
+  struct Case {
+    const char* existing;  // a file there before, or ""
+    const char* typed;
+    const char* written;   // the file the save writes
+  };
+  const Case cases[] = {
+      {"", "NEW", "NEW"},
+      {"OLD", "OLD", "OLD"},
+      {"Mixed", "MIXED", "Mixed"},
+      {"Sub/real", "LNK", "Sub/real"},  // LNK leads to Sub/real
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string folder = dir + "/case" + std::to_string(n++);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((folder + "/Sub").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("Sub/real", (folder + "/LNK").c_str()), 0);
+    if (*c.existing) std::ofstream(folder + "/" + c.existing) << "before";
+    const std::string prefix = DosSaveTemporaryPrefix(folder + "/" + c.written);
+    std::ofstream(prefix + "Old001") << "x";
+    std::ofstream(prefix + "Young1") << "x";
+    MakeOld(prefix + "Old001");
+    DosSetWorkingFolder(folder);
+    std::string error;
+    ASSERT_EQ(DosSaveWhole(c.typed, "after", error), DosSaved) << error;
+    DosSetWorkingFolder("");
+    EXPECT_EQ(ReadFile(folder + "/" + c.written), "after");
+    struct stat st;
+    EXPECT_NE(lstat((prefix + "Old001").c_str(), &st), 0) << "an old stray goes";
+    EXPECT_EQ(lstat((prefix + "Young1").c_str(), &st), 0) << "a young one stays";
+  }
+}
+
+// A name that is not there fails to open as the open itself fails, found or not in a folder.
+TEST_F(DosFilesTest, AMissingNameFailsAsTheOpenWould) {
+  mkdir("Folder", 0755);
+  for (const char* name : {"MISSING", "FOLDER\\MISSING", "NOWHERE\\FILE", "/NOWHERE"}) {
+    DosFile f;
+    std::string error;
+    EXPECT_FALSE(DosOpen(name, f, error)) << name;
+    EXPECT_EQ(error, std::strerror(ENOENT)) << name;
+    error.clear();
+    EXPECT_FALSE(DosOpenHostPath(name, f, error)) << name;
+    EXPECT_EQ(error, std::strerror(ENOENT)) << name;
+  }
+}
+
 TEST_F(DosFilesTest, AnotherSavesTemporaryFileIsLeftAlone) {
   const std::string theirs = ".P.~plorin-save";
   std::ofstream(theirs) << "half of another save";

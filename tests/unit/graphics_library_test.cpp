@@ -530,3 +530,57 @@ TEST_F(Graphics, TestScreenPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Graphics, ClosedBoxAgreesWithItsPixels) {
+  std::mt19937 rng(17);
+  auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+  for (int round = 0; round < 2000; round++) {
+    cleardevice();
+    const int w = uniform(3, 45), h = uniform(3, 20);
+    // Near the screen's corners too, and in a viewport.
+    const int x1 = uniform(0, 1) ? uniform(0, 30) : ScreenWidth - w - uniform(0, 3);
+    const int y1 = uniform(0, 1) ? uniform(0, 20) : ScreenHeight - h - uniform(0, 3);
+    setviewport(0, 0, ScreenWidth - 1, ScreenHeight - 1, 1);
+    setcolor(14);
+    rectangle(x1, y1, x1 + w - 1, y1 + h - 1);
+    for (int i = uniform(0, 2); i > 0; i--)
+      putpixel(x1 + uniform(0, w - 1), y1 + uniform(0, h - 1), uniform(0, 1) ? 14 : uniform(0, 15));
+    bool expected = true;
+    for (int y = y1; y < y1 + h; y++)
+      for (int x = x1; x < x1 + w; x++) {
+        const bool edge = x == x1 || x == x1 + w - 1 || y == y1 || y == y1 + h - 1;
+        const bool corner = (x == x1 || x == x1 + w - 1) && (y == y1 || y == y1 + h - 1);
+        if (corner) continue;
+        if ((Pc.Pages[0][y][x] == 14) != edge) expected = false;
+      }
+    const int vx = uniform(0, std::min(x1, 5)), vy = uniform(0, std::min(y1, 5));
+    setviewport(vx, vy, ScreenWidth - 1, ScreenHeight - 1, 1);
+    ASSERT_EQ(closedbox(x1 - vx, y1 - vy, x1 - vx + w - 1, y1 - vy + h - 1, 14), expected)
+        << "round " << round << ": " << w << " x " << h << " at " << x1 << "," << y1;
+  }
+  setviewport(0, 0, ScreenWidth - 1, ScreenHeight - 1, 1);
+  EXPECT_FALSE(closedbox(-1, 0, 10, 10, 14)) << "off the screen";
+}
+
+TEST_F(Graphics, ImagesComeBackAsTheyWereWithinTheClip) {
+  for (int y = 0; y < ScreenHeight; y++)
+    for (int x = 0; x < ScreenWidth; x++) Pc.Pages[0][y][x] = uint8_t((x * 7 + y * 3) & 15);
+  std::vector<uint8_t> image(imagesize(10, 20, 29, 31));
+  ASSERT_EQ(image.size(), 4u + 20 * 12);
+  getimage(10, 20, 29, 31, image.data());
+  std::vector<uint8_t> picture(&Pc.Pages[0][0][0], &Pc.Pages[0][0][0] + sizeof Pc.Pages[0]);
+  // Put back at (600, 340) in a viewport from (5, 5) with clipping: only what is inside shows.
+  setviewport(5, 5, 620, 344, 1);
+  putimage(595, 335, image.data(), COPY_PUT);
+  for (int y = 0; y < ScreenHeight; y++)
+    for (int x = 0; x < ScreenWidth; x++) {
+      const bool placed = x >= 600 && x <= 620 && x < 620 && y >= 340 && y <= 344 && x - 600 < 20 && y - 340 < 12;
+      const uint8_t want = placed ? uint8_t(((x - 600 + 10) * 7 + (y - 340 + 20) * 3) & 15)
+                                  : picture[size_t(y * ScreenWidth + x)];
+      ASSERT_EQ(Pc.Pages[0][y][x], want) << x << "," << y;
+    }
+}
+
+}  // namespace

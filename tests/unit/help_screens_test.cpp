@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
+#include <vector>
 
 #include "help_test_host.h"
+#include "platform/video_bios.h"
 
 namespace {
 
@@ -221,3 +224,91 @@ TEST(BiosWriteString, OneCellPerCharacterOnOneRowAndNothingForEmptyText) {
 }
 
 }  // namespace
+
+// What a row of text and a repeated character must leave, pixel by pixel: each cell's glyph
+// bits in the colour, the rest of the cell in colour 0, columns from 80 on not drawn.
+class TextCells : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPc();
+    Pc.GraphicsMode = true;
+    // Something on both pages to be written over or left alone.
+    for (int page = 0; page < 2; page++)
+      for (int y = 0; y < ScreenHeight; y++)
+        for (int x = 0; x < ScreenWidth; x++) Pc.Pages[page][y][x] = uint8_t((x * 7 + y * 3 + page) % 16);
+  }
+  static void ReferenceCell(int page, int column, int row, uint8_t ch, uint8_t colour) {
+    if (page > 1 || row >= 25 || column >= 80) return;
+    for (int y = 0; y < 14; y++)
+      for (int x = 0; x < 8; x++)
+        Pc.Pages[page][row * 14 + y][column * 8 + x] = (Font8x14[ch][y] & (0x80 >> x)) ? (colour & 15) : 0;
+  }
+  static std::vector<uint8_t> Pages() {
+    return std::vector<uint8_t>(&Pc.Pages[0][0][0], &Pc.Pages[0][0][0] + sizeof Pc.Pages);
+  }
+};
+
+TEST_F(TextCells, ARowOfTextIsItsCharactersWrittenOneByOne) {
+  struct Case {
+    uint8_t column, row, page;
+    std::string text;
+    uint8_t colour;
+  };
+  const std::string frame = "\xBA" + std::string(42, ' ') + "\xBA";
+  const Case cases[] = {
+      {19, 4, 1, frame, 10},
+      {20, 7, 1, "  F1 : this page.", 10},
+      {0, 0, 1, std::string(80, '\xCD'), 0x9C},        // a run over the whole row; colour's high bits
+      {70, 24, 1, "aaaabbbb  cc\xDB\xDB\xDB", 15},     // runs past the row's end
+      {250, 3, 1, std::string(20, 'Q') + "rs", 12},    // the column comes round to 0
+      {10, 5, 0, std::string(300, 'x'), 2},            // round twice: later cells over earlier
+      {5, 25, 1, "below the last row", 7},
+      {5, 3, 2, "no such page", 7},
+      {0, 1, 1, "\x01\x02\x18\x19\x1A\x1B\xFF\x80", 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (int displayed = 0; displayed < 2; displayed++) {
+      SetUp();
+      Pc.DisplayedPage = displayed;
+      uint8_t column = c.column;
+      for (unsigned char ch : c.text) {
+        ReferenceCell(c.page, column, c.row, ch, c.colour);
+        column++;
+      }
+      const std::vector<uint8_t> expected = Pages();
+
+      SetUp();
+      Pc.DisplayedPage = displayed;
+      const uint64_t version = Pc.PictureVersion;
+      BiosWriteString(c.column, c.row, c.page, c.text, c.colour);
+      EXPECT_TRUE(Pages() == expected) << displayed;
+      EXPECT_EQ(Pc.PictureVersion != version, c.page == displayed && c.row < 25) << displayed;
+      // The cursor is left on the last character's cell.
+      BiosCharAttr(c.page, 'M', 3, 1);
+      const std::vector<uint8_t> written = Pages();
+      std::memcpy(&Pc.Pages[0][0][0], expected.data(), expected.size());
+      ReferenceCell(c.page, uint8_t(c.column + c.text.size() - 1), c.row, 'M', 3);
+      EXPECT_TRUE(written == Pages()) << displayed;
+    }
+  }
+}
+
+TEST_F(TextCells, ACharacterRepeatedStopsAtTheRowsEnd) {
+  struct Case {
+    uint8_t column, row;
+    uint16_t count;
+  };
+  const Case cases[] = {{0, 0, 0}, {3, 2, 1}, {10, 24, 5}, {0, 12, 80}, {75, 9, 200}, {79, 1, 65535}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::vector<uint8_t> expected;
+    for (int column = c.column; column < c.column + c.count; column++) ReferenceCell(1, column, c.row, '\xB1', 11);
+    expected = Pages();
+    SetUp();
+    BiosCursor(1, c.row, c.column);
+    BiosCharAttr(1, '\xB1', 11, c.count);
+    EXPECT_TRUE(Pages() == expected);
+    SetUp();
+  }
+}

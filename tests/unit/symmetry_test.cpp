@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+
 namespace {
 
 TEST(Symmetry, ModesCycleAndHaveNames) {
@@ -71,6 +74,35 @@ TEST(Symmetry, SquaresOutsideTheDimensionsAreNeitherImpliedNorMirrors) {
     for (int r = 1; r <= MaxDown; r++) EXPECT_FALSE(ImpliedBlack(g, LeftRightSymmetry, c, r)) << c << "," << r;
   EXPECT_EQ(StateOf(g, 7, 1), BlackSquare) << "beyond the edge counts as black";
   EXPECT_EQ(StateOf(g, 2, 2), UndecidedSquare);
+}
+
+TEST(Symmetry, TheWholeDiagramAtOnceAgreesWithEachSquare) {
+  std::mt19937 rng(3);
+  const uint8_t letters[] = {' ', ' ', FillCode, 'A', 0};
+  for (int round = 0; round < 200; round++) {
+    PuzzleGridRecord g{};
+    g.Across = uint8_t(5 + rng() % (MaxAcross - 4));
+    g.Down = uint8_t(5 + rng() % (MaxDown - 4));
+    for (int c = 0; c <= MaxAcross; c++)
+      for (int r = 0; r <= MaxDown; r++) {
+        g.Letters[c][r] = letters[rng() % 5];
+        g.Numbers[c][r] = uint8_t(rng() % 4 == 0 ? 1 + rng() % 30 : 0);
+      }
+    const SymmetryKind kind = SymmetryKind(round % 4);
+    bool implied[MaxAcross + 1][MaxDown + 1];
+    std::memset(implied, 1, sizeof implied);
+    int expected = 0;
+    const int count = ImpliedBlackSquares(g, kind, implied);
+    for (int c = 0; c <= MaxAcross; c++)
+      for (int r = 0; r <= MaxDown; r++) {
+        const bool inside = c >= 1 && c <= g.Across && r >= 1 && r <= g.Down;
+        const bool one = ImpliedBlack(g, kind, c, r);
+        expected += one;
+        // Outside the dimensions the entries are left as they were.
+        EXPECT_EQ(implied[c][r], inside ? one : true) << SymmetryName(kind) << " " << c << "," << r;
+      }
+    EXPECT_EQ(count, expected);
+  }
 }
 
 }  // namespace
