@@ -1,7 +1,5 @@
 #include "devices/mouse_keyboard.h"
 
-#include <cstring>
-
 #include "platform/input.h"
 #include "platform/keyboard_bios.h"
 #include "platform/mouse_driver.h"
@@ -107,10 +105,8 @@ uint16_t GetButtonRelease(uint16_t button, uint16_t& count, uint16_t& x, uint16_
 
 void SetPointerShape(int shape) {
   if (shape < 1 || shape > 3) return;
-  // The driver is handed a copy of the record, as it always was.
-  PointerShapeRecord buffer;
-  std::memcpy(&buffer, &Shapes[shape - 1], sizeof buffer);
-  MouseService9GraphicsCursor(buffer.hotX, buffer.hotY, buffer.masks);
+  const PointerShapeRecord& record = Shapes[shape - 1];
+  MouseService9GraphicsCursor(record.hotX, record.hotY, record.masks);
 }
 
 bool KeyWaiting() { return BiosKeyWaiting(); }

@@ -17,6 +17,7 @@
 
 #include "platform/code_page_437.h"
 #include "platform/desktop_trash.h"
+#include "platform/host.h"
 
 namespace {
 
@@ -557,12 +558,14 @@ bool OpenLookedUp(const std::string& path, const LastPart& last, DosFile& file, 
 }  // namespace
 
 bool DosOpen(const std::string& name, DosFile& file, std::string& error) {
+  HostBeforeFileAccess();
   LastPart last;
   const std::string path = Resolve(name, false, &last);
   return OpenLookedUp(path, last, file, error);
 }
 
 bool DosOpenHostPath(const std::string& path, DosFile& file, std::string& error) {
+  HostBeforeFileAccess();
   LastPart last;
   const std::string resolved = Resolve(path, true, &last);
   return OpenLookedUp(resolved, last, file, error);
@@ -576,6 +579,7 @@ DosFileMark DosMarkOf(const DosFile& file) {
 }
 
 long DosRead(DosFile& file, void* buffer, size_t size) {
+  HostBeforeFileAccess();
   if (file.fd < 0) return -1;
   for (;;) {
     ssize_t n = ::read(file.fd, buffer, size);
@@ -653,6 +657,7 @@ DosSaveResult SaveResolved(const std::string& name, const LastPart& last, const 
 
 DosSaveResult DosSaveWhole(const std::string& name, const std::string& bytes, std::string& error,
                            DosFileMark* sheet) {
+  HostBeforeFileAccess();
   LastPart last;
   last.wantHidden = true;  // for the stray temporary files of earlier saves
   const std::string resolved = Resolve(name, false, &last);

@@ -27,6 +27,9 @@ struct Host {
   virtual void Delay(int ms) = 0;
   // The title of the window (or the page), UTF-8; hosts without one keep it to themselves.
   virtual void ShowTitle(const std::string& title) { (void)title; }
+  // A file is about to be read, written or looked at, or another program run: what the host
+  // keeps back for a file of its own goes out first, so nobody sees that file behind.
+  virtual void BeforeFileAccess() {}
   // The host's clock in milliseconds, for the input's timing (event stamps are on it too):
   // the machine's steady clock unless the host keeps time of its own.
   virtual long Milliseconds() {
@@ -37,3 +40,7 @@ struct Host {
 
 // The host in charge; set once by the host's main before the program starts.
 extern Host* TheHost;
+
+inline void HostBeforeFileAccess() {
+  if (TheHost) TheHost->BeforeFileAccess();
+}

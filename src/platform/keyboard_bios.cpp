@@ -22,11 +22,6 @@ KeyPress BiosReadKey() {
   return k;
 }
 
-bool BiosKeyWaiting() {
-  InputKeyTest();  // the program polls: a click let go now waits for its mouse poll
-  return !Pc.Keys.empty();
-}
-
 bool BiosWaitKeyOrQuit() {
   while (Pc.Keys.empty() && !InputQuitPending()) WaitForInput();
   return InputQuitPending();

@@ -73,11 +73,6 @@ void MouseService2Hide() {
   Pc.PointerCounter--;
 }
 
-MouseAnswer MouseService3State() {
-  const uint16_t buttons = InputMousePoll();
-  return {0, buttons, uint16_t(Pc.MouseX), uint16_t(Pc.MouseY)};
-}
-
 void MouseService4SetPosition(uint16_t x, uint16_t y) {
   int nx = x < Pc.MinX ? Pc.MinX : (x > Pc.MaxX ? Pc.MaxX : x);
   int ny = y < Pc.MinY ? Pc.MinY : (y > Pc.MaxY ? Pc.MaxY : y);
@@ -105,9 +100,9 @@ void MouseService8VerticalRange(uint16_t min, uint16_t max) {
 }
 
 void MouseService9GraphicsCursor(uint16_t hotX, uint16_t hotY, const uint16_t* masks) {
-  if (std::memcmp(Pc.ScreenMask, masks, sizeof Pc.ScreenMask) == 0 &&
-      std::memcmp(Pc.CursorMask, masks + 16, sizeof Pc.CursorMask) == 0 &&
-      Pc.HotX == int16_t(hotX) && Pc.HotY == int16_t(hotY))
+  if (Pc.HotX == int16_t(hotX) && Pc.HotY == int16_t(hotY) &&
+      std::memcmp(Pc.ScreenMask, masks, sizeof Pc.ScreenMask) == 0 &&
+      std::memcmp(Pc.CursorMask, masks + 16, sizeof Pc.CursorMask) == 0)
     return;
   std::memcpy(Pc.ScreenMask, masks, sizeof Pc.ScreenMask);
   std::memcpy(Pc.CursorMask, masks + 16, sizeof Pc.CursorMask);

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/input.h"
+#include "platform/pc.h"
+
 struct MouseAnswer {
   uint16_t ax, bx, cx, dx;
 };
@@ -9,7 +12,11 @@ struct MouseAnswer {
 MouseAnswer MouseService0Reset();                       // ax 0xFFFF when installed, else 0
 void MouseService1Show();
 void MouseService2Hide();
-MouseAnswer MouseService3State();                       // bx buttons, cx x, dx y
+// bx buttons, cx x, dx y; here, as the program asks for it on every pass of its loop.
+inline MouseAnswer MouseService3State() {
+  const uint16_t buttons = InputMousePoll();
+  return {0, buttons, uint16_t(Pc.MouseX), uint16_t(Pc.MouseY)};
+}
 void MouseService4SetPosition(uint16_t x, uint16_t y);
 MouseAnswer MouseService5Press(uint16_t button);        // ax state, bx count, cx x, dx y
 MouseAnswer MouseService6Release(uint16_t button);

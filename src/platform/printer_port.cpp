@@ -19,6 +19,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/printer_render.h"
 
 extern char** environ;
@@ -386,6 +387,7 @@ bool PrinterInitFor(const std::string& model, std::string& bytes) {
 }
 
 void PrinterOpen() {
+  HostBeforeFileAccess();
   JobBytes.clear();
   RawJobFailed = false;
   RawJobStarted = false;
@@ -394,6 +396,7 @@ void PrinterOpen() {
 }
 
 void PrinterWrite(const std::string& bytes) {
+  HostBeforeFileAccess();
   switch (RouteOf(PrinterDestination)) {
     case Route::Discard:
       break;
@@ -410,6 +413,7 @@ void PrinterWrite(const std::string& bytes) {
 }
 
 PrintReport PrinterEndJob() {
+  HostBeforeFileAccess();
   Route route = RouteOf(PrinterDestination);
   PrintReport report{true, ""};
   if (route == Route::Raw && RawJobFailed) report = {false, "Printer not ready."};

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "platform/code_page_437.h"
 #include "platform/headless/headless_host.h"
+#include "platform/host.h"
 #include "platform/pc.h"
 
 namespace {
@@ -238,6 +241,64 @@ TEST(HeadlessScript, NumbersTakeOneSignAndDigitsOnly) {
       EXPECT_EQ(steps[0].x, c.value) << c.text;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The check of a whole script names the same first fault, on the same line, as reading it
+// step by step does.
+TEST(HeadlessScript, TheCheckFindsWhatTheStepsFind) {
+  const char* const scripts[] = {
+      "key a\nkey b Foo c\nkey Bar\n",  "type abc\nkey\n",           "click left\nclick\n",
+      "burst a\nburst a Shift+\n",     "key Ctrl+Alt+KP2 U+zz\n",   "type \xC3\n\tkey U+41 F11\n",
+      "move 1 2\n\vtype x\nup left x\n", "key a\r\nsnap\r\n",         "key a b c\ntype d\nclose\n",
+  };
+  for (const char* text : scripts) {
+    std::vector<ScriptStep> steps;
+    std::string stepsError, checkError;
+    const bool read = ParseScript(text, steps, stepsError);
+    EXPECT_EQ(CheckScript(text, checkError), read) << text;
+    EXPECT_EQ(checkError, stepsError) << text;
+  }
+}
+
+// A sound log on a plain file gets its lines in blocks, and every line before a file is
+// touched and at the end.
+TEST(HeadlessScript, TheSoundLogHasEveryToneBeforeAFileIsTouched) {
+  char pattern[] = "/tmp/plorin-tones-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  const std::string log = dir + "/tones.log";
+  auto contents = [&log] {
+    std::string text;
+    if (FILE* f = std::fopen(log.c_str(), "rb")) {
+      char buffer[256];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+      std::fclose(f);
+    }
+    return text;
+  };
+  {
+    HeadlessOptions options;
+    options.soundLog = log;
+    ResetPc();
+    HeadlessHost host(std::string("key a\n"), options);
+    TheHost = &host;
+    host.Tone(440, 10);
+    host.Tone(-1, 20);
+    HostBeforeFileAccess();
+    EXPECT_EQ(contents(), "0 440 10\n10 -1 20\n");
+    host.Tone(880, 5);
+    EXPECT_TRUE(host.FlushSoundLog());
+    EXPECT_EQ(contents(), "0 440 10\n10 -1 20\n30 880 5\n");
+    host.Tone(220, 1);
+    TheHost = nullptr;
+  }
+  EXPECT_EQ(contents(), "0 440 10\n10 -1 20\n30 880 5\n35 220 1\n");
+  std::remove(log.c_str());
+  rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 constexpr long KeyTestGraceMs = 50;
 
 // A decimal number with an optional sign, -100000 to 100000000.
-bool ParseInt(const std::string& s, int& value) {
+bool ParseInt(std::string_view s, int& value) {
   const char* first = s.data();
   const char* last = first + s.size();
   if (first != last && *first == '+') {
@@ -39,7 +39,7 @@ bool ParseInt(const std::string& s, int& value) {
   return true;
 }
 
-bool ParseButton(const std::string& s, int& b) {
+bool ParseButton(std::string_view s, int& b) {
   if (s == "left") b = 0;
   else if (s == "right") b = 1;
   else if (s == "middle") b = 2;
@@ -64,33 +64,21 @@ bool TypedChar(char32_t u, KeyPress& key) {
 
 // One key of a `key` or `burst` line: modifiers, then a character or a name. `dropped`
 // means the key exists but gives nothing the BIOS would store.
-bool ParseKey(std::string keyName, KeyPress& key, bool& dropped) {
+bool ParseKey(std::string_view keyName, KeyPress& key, bool& dropped) {
   dropped = false;
   int mods = 0;
   for (;;) {
-    if (keyName.rfind("Shift+", 0) == 0 && keyName.size() > 6) {
+    if (keyName.size() > 6 && keyName.starts_with("Shift+")) {
       mods |= ModShift;
-      keyName = keyName.substr(6);
-    } else if (keyName.rfind("Ctrl+", 0) == 0 && keyName.size() > 5) {
+      keyName.remove_prefix(6);
+    } else if (keyName.size() > 5 && keyName.starts_with("Ctrl+")) {
       mods |= ModCtrl;
-      keyName = keyName.substr(5);
-    } else if (keyName.rfind("Alt+", 0) == 0 && keyName.size() > 4) {
+      keyName.remove_prefix(5);
+    } else if (keyName.size() > 4 && keyName.starts_with("Alt+")) {
       mods |= ModAlt;
-      keyName = keyName.substr(4);
+      keyName.remove_prefix(4);
     } else {
       break;
-    }
-  }
-  struct Main {
-    const char* name;
-    uint8_t scan;
-  };
-  static const Main mainNames[] = {{"Space", 0x39}, {"Enter", 0x1C}, {"Esc", 0x01},
-                                   {"Backspace", 0x0E}, {"Tab", 0x0F}};
-  for (const Main& m : mainNames) {
-    if (keyName == m.name) {
-      dropped = !BiosMainKey(m.scan, mods, key);
-      return true;
     }
   }
   if (keyName.size() == 1 && keyName[0] > 32 && keyName[0] < 127) {
@@ -104,60 +92,106 @@ bool ParseKey(std::string keyName, KeyPress& key, bool& dropped) {
     dropped = !BiosMainKey(scan, mods | (shifted ? ModShift : 0), key);
     return true;
   }
-  if (keyName.size() > 2 && keyName[0] == 'U' && keyName[1] == '+') {
+  struct Main {
+    std::string_view name;
+    uint8_t scan;
+  };
+  static constexpr Main mainNames[] = {{"Space", 0x39}, {"Enter", 0x1C}, {"Esc", 0x01},
+                                       {"Backspace", 0x0E}, {"Tab", 0x0F}};
+  for (const Main& m : mainNames) {
+    if (keyName == m.name) {
+      dropped = !BiosMainKey(m.scan, mods, key);
+      return true;
+    }
+  }
+  const std::string name(keyName);  // short names stay in the string itself
+  if (name.size() > 2 && name[0] == 'U' && name[1] == '+') {
     char* end = nullptr;
-    unsigned long u = std::strtoul(keyName.c_str() + 2, &end, 16);
+    unsigned long u = std::strtoul(name.c_str() + 2, &end, 16);
     if (*end != 0) return false;
     dropped = !TypedChar(char32_t(u), key);
     return true;
   }
-  if (!BiosNamedKey(keyName, mods, key)) return false;
+  if (!BiosNamedKey(name, mods, key)) return false;
   dropped = key.scan == 0 && key.ch == 0;
   return true;
 }
-
-}  // namespace
-
-ScriptReader::ScriptReader(std::string_view text) : text_(text) {}
-
-namespace {
 
 // White space as the C locale has it.
 bool Space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The next word of `line` from `at` on (words are split by white space); false at the end.
-bool NextWord(std::string_view line, size_t& at, std::string& word) {
-  while (at < line.size() && Space(line[at])) at++;
-  if (at >= line.size()) return false;
-  const size_t start = at;
-  while (at < line.size() && !Space(line[at])) at++;
-  word.assign(line.substr(start, at - start));
+bool NextWord(std::string_view line, size_t& at, std::string_view& word) {
+  const size_t n = line.size();
+  const char* p = line.data();
+  size_t i = at;
+  while (i < n && Space(p[i])) i++;
+  if (i >= n) {
+    at = i;
+    return false;
+  }
+  const size_t start = i;
+  while (i < n && !Space(p[i])) i++;
+  at = i;
+  word = std::string_view(p + start, i - start);
   return true;
 }
 
-}  // namespace
+// Whether another word follows from `at` on (nothing is taken).
+bool MoreWords(std::string_view line, size_t at) {
+  while (at < line.size() && Space(line[at])) at++;
+  return at < line.size();
+}
 
-namespace {
+// The character of one UTF-8 sequence (a lead byte and the continuation bytes after it),
+// as DecodeUtf8 gives it: false for a stray continuation byte, a byte no sequence starts
+// with, or a sequence cut short.
+bool DecodeSequence(std::string_view bytes, char32_t& u) {
+  const uint8_t b = uint8_t(bytes[0]);
+  size_t extra;
+  char32_t cp;
+  if (b < 0x80) {
+    u = b;
+    return true;
+  } else if ((b & 0xE0) == 0xC0) {
+    extra = 1, cp = b & 0x1Fu;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2, cp = b & 0x0Fu;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3, cp = b & 0x07u;
+  } else {
+    return false;
+  }
+  if (bytes.size() <= extra) return false;
+  for (size_t j = 1; j <= extra; j++) cp = cp << 6 | (uint8_t(bytes[j]) & 0x3Fu);
+  u = cp;
+  return true;
+}
 
 // A step made empty again, keeping the memory of its lists: the runner reads one step at a
 // time into the same record.
 void ClearStep(ScriptStep& step) {
-  std::vector<int> buttons = std::move(step.buttons);
-  std::vector<KeyPress> keys = std::move(step.keys);
-  std::string file = std::move(step.file);
-  step = ScriptStep{};
-  buttons.clear();
-  keys.clear();
-  file.clear();
-  step.buttons = std::move(buttons);
-  step.keys = std::move(keys);
-  step.file = std::move(file);
+  step.kind = StepKind::Move;
+  step.x = step.y = 0;
+  step.buttons.clear();
+  step.keys.clear();
+  step.ms = 0;
+  step.file.clear();
+  step.width = step.height = 0;
+  step.list = step.number = 0;
+  step.line = 0;
 }
 
 }  // namespace
 
-bool ScriptReader::Fail(const std::string& why, std::string& error) {
-  error = "line " + std::to_string(lineNo_) + ": " + why + ": " + std::string(raw_);
+ScriptReader::ScriptReader(std::string_view text, bool checkOnly) : text_(text), checkOnly_(checkOnly) {}
+
+bool ScriptReader::Fail(std::string_view why, std::string_view word, std::string& error) {
+  error = "line " + std::to_string(lineNo_) + ": ";
+  error += why;
+  error += word;
+  error += ": ";
+  error += raw_;
   failed_ = true;
   return false;
 }
@@ -174,30 +208,29 @@ bool ScriptReader::Expand(ScriptStep& step, std::string& error) {
       step.kind = StepKind::UpAll;
       return true;
     case Expanding::Keys: {
-      std::string word;
+      std::string_view word;
       if (!NextWord(line_, at_, word)) break;
       KeyPress k{};
       bool dropped = false;
-      if (!ParseKey(word, k, dropped)) return Fail("unknown key " + word, error);
+      if (!ParseKey(word, k, dropped)) return Fail("unknown key ", word, error);
       if (!dropped) step.keys.push_back(k);
       return true;
     }
-    case Expanding::Text:
-      while (at_ < line_.size() && chars_.empty()) {
-        // One UTF-8 sequence: a lead byte and the continuation bytes after it.
+    case Expanding::Text: {
+      // One UTF-8 sequence at a time; those that give no character give no step.
+      char32_t u = 0;
+      bool any = false;
+      while (at_ < line_.size() && !any) {
         size_t end = at_ + 1;
         while (end < line_.size() && (uint8_t(line_[end]) & 0xC0) == 0x80) end++;
-        chars_ = DecodeUtf8(std::string(line_.substr(at_, end - at_)));
-        std::reverse(chars_.begin(), chars_.end());
+        any = DecodeSequence(line_.substr(at_, end - at_), u);
         at_ = end;
       }
-      if (chars_.empty()) break;
-      {
-        KeyPress k{};
-        if (TypedChar(chars_.back(), k)) step.keys.push_back(k);
-        chars_.pop_back();
-      }
+      if (!any) break;
+      KeyPress k{};
+      if (TypedChar(u, k)) step.keys.push_back(k);
       return true;
+    }
     case Expanding::Nothing:
       break;
   }
@@ -213,126 +246,152 @@ bool ScriptReader::Next(ScriptStep& step, std::string& error) {
       if (failed_) return false;
     }
     if (pos_ >= text_.size()) return false;
-    size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
+    const char* lineStart = text_.data() + pos_;
+    const void* newline = std::memchr(lineStart, '\n', text_.size() - pos_);
+    const size_t end = newline ? size_t(static_cast<const char*>(newline) - text_.data()) : text_.size();
     raw_ = text_.substr(pos_, end - pos_);
     pos_ = end + 1;
     lineNo_++;
     if (!raw_.empty() && raw_.back() == '\r') raw_.remove_suffix(1);
-    const size_t start = raw_.find_first_not_of(" \t");
-    if (start == std::string_view::npos || raw_[start] == '#') continue;
+    size_t start = 0;
+    while (start < raw_.size() && (raw_[start] == ' ' || raw_[start] == '\t')) start++;
+    if (start == raw_.size() || raw_[start] == '#') continue;
     line_ = raw_.substr(start);
     at_ = 0;
-    std::string cmd;
+    std::string_view cmd, word;
     NextWord(line_, at_, cmd);
     ClearStep(step);
     step.line = lineNo_;
-    std::string word;
-    if (cmd == "move") {
-      step.kind = StepKind::Move;
-      std::string x, y;
-      if (!NextWord(line_, at_, x) || !NextWord(line_, at_, y) || NextWord(line_, at_, word) ||
-          !ParseInt(x, step.x) || !ParseInt(y, step.y))
-        return Fail("move takes X Y", error);
-      return true;
+    switch (cmd.size()) {
+      case 3:
+        if (cmd == "key") {
+          size_t probe = at_;
+          if (!NextWord(line_, probe, word)) return Fail(cmd, " takes keys", error);
+          if (checkOnly_) {
+            // Every key of the line, as the steps would take them.
+            while (NextWord(line_, at_, word)) {
+              KeyPress k{};
+              bool dropped = false;
+              if (!ParseKey(word, k, dropped)) return Fail("unknown key ", word, error);
+            }
+            continue;
+          }
+          expanding_ = Expanding::Keys;
+          continue;
+        }
+        break;
+      case 4:
+        if (cmd == "move") {
+          step.kind = StepKind::Move;
+          std::string_view x, y;
+          if (!NextWord(line_, at_, x) || !NextWord(line_, at_, y) || MoreWords(line_, at_) ||
+              !ParseInt(x, step.x) || !ParseInt(y, step.y))
+            return Fail("move takes X Y", "", error);
+          return true;
+        }
+        if (cmd == "down") return Buttons(cmd, step, error);
+        if (cmd == "type") {
+          // Every character of the rest of the line, the one after "type" being the space
+          // that ends the command. A text is always understood.
+          if (checkOnly_) continue;
+          const size_t text = size_t(cmd.data() - line_.data()) + 5;
+          line_ = text < line_.size() ? line_.substr(text) : std::string_view();
+          at_ = 0;
+          expanding_ = Expanding::Text;
+          continue;
+        }
+        if (cmd == "wait") {
+          step.kind = StepKind::Wait;
+          std::string_view ms;
+          if (!NextWord(line_, at_, ms) || MoreWords(line_, at_) || !ParseInt(ms, step.ms) || step.ms < 0)
+            return Fail("wait takes MS", "", error);
+          return true;
+        }
+        if (cmd == "snap") return FileStep(StepKind::Snap, "snap takes FILE", step, error);
+        if (cmd == "clue") {
+          step.kind = StepKind::ClueClick;
+          std::string_view list, number;
+          if (!NextWord(line_, at_, list) || !NextWord(line_, at_, number) || MoreWords(line_, at_) ||
+              (list != "across" && list != "down") || !ParseInt(number, step.number))
+            return Fail("clue takes across|down N", "", error);
+          step.list = list == "across" ? 0 : 1;
+          return true;
+        }
+        break;
+      case 2:
+        if (cmd == "up") return Buttons(cmd, step, error);
+        break;
+      case 5:
+        if (cmd == "click") return Buttons(cmd, step, error);
+        if (cmd == "burst") {
+          step.kind = StepKind::Keys;
+          bool any = false;
+          while (NextWord(line_, at_, word)) {
+            any = true;
+            KeyPress k{};
+            bool dropped = false;
+            if (!ParseKey(word, k, dropped)) return Fail("unknown key ", word, error);
+            if (!dropped && !checkOnly_) step.keys.push_back(k);
+          }
+          if (!any) return Fail(cmd, " takes keys", error);
+          return true;
+        }
+        if (cmd == "title") return FileStep(StepKind::Title, "title takes FILE", step, error);
+        if (cmd == "panel") return FileStep(StepKind::PanelText, "panel takes FILE", step, error);
+        if (cmd == "close") {
+          step.kind = StepKind::Close;
+          return true;
+        }
+        break;
+      case 9:
+        if (cmd == "panelsnap") {
+          step.kind = StepKind::PanelSnap;
+          step.width = 320;
+          step.height = 720;
+          std::string_view file, w, h;
+          if (!NextWord(line_, at_, file)) return Fail("panelsnap takes FILE [WIDTH HEIGHT]", "", error);
+          step.file.assign(file);
+          if (NextWord(line_, at_, w)) {
+            if (!NextWord(line_, at_, h) || MoreWords(line_, at_) || !ParseInt(w, step.width) ||
+                !ParseInt(h, step.height) || step.width < 100 || step.height < 100 || step.width > 4000 ||
+                step.height > 4000)
+              return Fail("panelsnap takes a size of 100 to 4000 pixels", "", error);
+          }
+          return true;
+        }
+        break;
+      default:
+        break;
     }
-    if (cmd == "down" || cmd == "up" || cmd == "click") {
-      while (NextWord(line_, at_, word)) {
-        int b;
-        if (!ParseButton(word, b)) return Fail("unknown button " + word, error);
-        step.buttons.push_back(b);
-      }
-      if (cmd == "up") {
-        step.kind = step.buttons.empty() ? StepKind::UpAll : StepKind::Up;
-        return true;
-      }
-      if (step.buttons.empty()) return Fail(cmd + " takes buttons", error);
-      step.kind = StepKind::Down;
-      if (cmd == "click") expanding_ = Expanding::Release;
-      return true;
-    }
-    if (cmd == "key") {
-      size_t probe = at_;
-      if (!NextWord(line_, probe, word)) return Fail(cmd + " takes keys", error);
-      expanding_ = Expanding::Keys;
-      continue;
-    }
-    if (cmd == "burst") {
-      step.kind = StepKind::Keys;
-      bool any = false;
-      while (NextWord(line_, at_, word)) {
-        any = true;
-        KeyPress k{};
-        bool dropped = false;
-        if (!ParseKey(word, k, dropped)) return Fail("unknown key " + word, error);
-        if (!dropped) step.keys.push_back(k);
-      }
-      if (!any) return Fail(cmd + " takes keys", error);
-      return true;
-    }
-    if (cmd == "type") {
-      const size_t at = line_.find("type") + 4;
-      line_ = at < line_.size() ? line_.substr(at + 1) : std::string_view();
-      at_ = 0;
-      chars_.clear();
-      expanding_ = Expanding::Text;
-      continue;
-    }
-    if (cmd == "wait") {
-      step.kind = StepKind::Wait;
-      std::string ms;
-      if (!NextWord(line_, at_, ms) || NextWord(line_, at_, word) || !ParseInt(ms, step.ms) ||
-          step.ms < 0)
-        return Fail("wait takes MS", error);
-      return true;
-    }
-    if (cmd == "snap") {
-      step.kind = StepKind::Snap;
-      if (!NextWord(line_, at_, step.file) || NextWord(line_, at_, word))
-        return Fail("snap takes FILE", error);
-      return true;
-    }
-    if (cmd == "title") {
-      step.kind = StepKind::Title;
-      if (!NextWord(line_, at_, step.file) || NextWord(line_, at_, word))
-        return Fail("title takes FILE", error);
-      return true;
-    }
-    if (cmd == "panel") {
-      step.kind = StepKind::PanelText;
-      if (!NextWord(line_, at_, step.file) || NextWord(line_, at_, word))
-        return Fail("panel takes FILE", error);
-      return true;
-    }
-    if (cmd == "panelsnap") {
-      step.kind = StepKind::PanelSnap;
-      step.width = 320;
-      step.height = 720;
-      if (!NextWord(line_, at_, step.file)) return Fail("panelsnap takes FILE [WIDTH HEIGHT]", error);
-      std::string w, h;
-      if (NextWord(line_, at_, w)) {
-        if (!NextWord(line_, at_, h) || NextWord(line_, at_, word) || !ParseInt(w, step.width) ||
-            !ParseInt(h, step.height) || step.width < 100 || step.height < 100 || step.width > 4000 ||
-            step.height > 4000)
-          return Fail("panelsnap takes a size of 100 to 4000 pixels", error);
-      }
-      return true;
-    }
-    if (cmd == "clue") {
-      step.kind = StepKind::ClueClick;
-      std::string list, number;
-      if (!NextWord(line_, at_, list) || !NextWord(line_, at_, number) || NextWord(line_, at_, word) ||
-          (list != "across" && list != "down") || !ParseInt(number, step.number))
-        return Fail("clue takes across|down N", error);
-      step.list = list == "across" ? 0 : 1;
-      return true;
-    }
-    if (cmd == "close") {
-      step.kind = StepKind::Close;
-      return true;
-    }
-    return Fail("unknown command", error);
+    return Fail("unknown command", "", error);
   }
+}
+
+// A `down`, `up` or `click` line: the buttons named.
+bool ScriptReader::Buttons(std::string_view cmd, ScriptStep& step, std::string& error) {
+  std::string_view word;
+  while (NextWord(line_, at_, word)) {
+    int b;
+    if (!ParseButton(word, b)) return Fail("unknown button ", word, error);
+    step.buttons.push_back(b);
+  }
+  if (cmd == "up") {
+    step.kind = step.buttons.empty() ? StepKind::UpAll : StepKind::Up;
+    return true;
+  }
+  if (step.buttons.empty()) return Fail(cmd, " takes buttons", error);
+  step.kind = StepKind::Down;
+  if (cmd == "click" && !checkOnly_) expanding_ = Expanding::Release;
+  return true;
+}
+
+// A line of a command and one file name.
+bool ScriptReader::FileStep(StepKind kind, std::string_view usage, ScriptStep& step, std::string& error) {
+  step.kind = kind;
+  std::string_view file;
+  if (!NextWord(line_, at_, file) || MoreWords(line_, at_)) return Fail(usage, "", error);
+  step.file.assign(file);
+  return true;
 }
 
 bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
@@ -343,7 +402,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
 }
 
 bool CheckScript(std::string_view text, std::string& error) {
-  ScriptReader reader(text);
+  ScriptReader reader(text, true);
   ScriptStep step;
   while (reader.Next(step, error)) {
   }
@@ -415,11 +474,49 @@ HeadlessHost::HeadlessHost(std::string s, const HeadlessOptions& o)
     soundLog = std::fopen(options.soundLog.c_str(), "w");
     if (!soundLog) soundLogError = std::strerror(errno);
   }
+  soundPending.reserve(65536 + 64);
+  struct stat log;
+  if (soundLog && ::fstat(fileno(soundLog), &log) == 0 && S_ISREG(log.st_mode)) {
+    soundLogInBlocks = true;
+    for (int fd : {1, 2}) {
+      struct stat st;
+      if (::fstat(fd, &st) == 0 && st.st_dev == log.st_dev && st.st_ino == log.st_ino) soundLogInBlocks = false;
+    }
+  }
   ScheduleNext(0);
 }
 
 HeadlessHost::~HeadlessHost() {
-  if (soundLog) std::fclose(soundLog);
+  if (soundLog) {
+    FlushSoundLog();
+    std::fclose(soundLog);
+  }
+}
+
+bool HeadlessHost::FlushSoundLog() {
+  const char* p = soundPending.data();
+  size_t left = soundPending.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fileno(soundLog), p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      soundLogError = std::strerror(errno);
+      soundPending.clear();
+      return false;
+    }
+    p += n;
+    left -= size_t(n);
+  }
+  soundPending.clear();
+  return true;
+}
+
+void HeadlessHost::FlushSoundLogOrHalt() {
+  if (soundPending.empty() || FlushSoundLog()) return;
+  std::fprintf(stderr, "plorin-headless: cannot write the sound log %s: %s\n", options.soundLog.c_str(),
+               soundLogError.c_str());
+  Halt(2);
 }
 
 bool HeadlessHost::ReadStep(ScriptStep& step) {
@@ -427,14 +524,40 @@ bool HeadlessHost::ReadStep(ScriptStep& step) {
     step = given[givenNext++];
     return true;
   }
-  std::string error;  // none: the script was checked before
-  return reader.Next(step, error);
+  return reader.Next(step, readError);  // no error: the script was checked before
 }
 
-ScriptStep HeadlessHost::TakeAhead() {
-  ScriptStep step = std::move(ahead);
+namespace {
+
+// Two steps trade places, lists and all.
+void SwapSteps(ScriptStep& a, ScriptStep& b) {
+  std::swap(a.kind, b.kind);
+  std::swap(a.x, b.x);
+  std::swap(a.y, b.y);
+  a.buttons.swap(b.buttons);
+  a.keys.swap(b.keys);
+  std::swap(a.ms, b.ms);
+  a.file.swap(b.file);
+  std::swap(a.width, b.width);
+  std::swap(a.height, b.height);
+  std::swap(a.list, b.list);
+  std::swap(a.number, b.number);
+  std::swap(a.line, b.line);
+}
+
+}  // namespace
+
+// The step ahead goes into `step` (whose lists' memory the next step read reuses).
+void HeadlessHost::TakeAhead(ScriptStep& step) {
+  SwapSteps(step, ahead);
   haveAhead = ReadStep(ahead);
-  return step;
+  SetMarks();
+}
+
+// From which time on a poll or a key test has more to do than let time pass.
+void HeadlessHost::SetMarks() {
+  pollMark = haveAhead ? due : endAt + 1;
+  keyTestMark = haveAhead ? due + KeyTestGraceMs : endAt + 1;
 }
 
 // The next step is due a pace after `from`, or after the waits that stand before it.
@@ -444,21 +567,37 @@ void HeadlessHost::ScheduleNext(long from) {
   while (StepsLeft() && Ahead().kind == StepKind::Wait) {
     delay += Ahead().ms;
     waited = true;
-    TakeAhead();
+    TakeAhead(spare);
   }
   due = from + (waited ? delay : options.paceMs);
   if (!StepsLeft()) endAt = (waited ? due : from) + 1000;
+  SetMarks();
 }
 
 void HeadlessHost::TakeDueSteps() {
   while (StepsLeft() && now >= due) {
-    const ScriptStep step = TakeAhead();
-    Take(step);
+    if (taking) {
+      // A step taken while another one is (the program polled from within it).
+      ScriptStep step;
+      TakeAhead(step);
+      Take(step);
+    } else {
+      struct Taking {
+        bool& flag;
+        ~Taking() { flag = false; }
+      } guard{taking};
+      taking = true;
+      TakeAhead(current);
+      Take(current);
+    }
     ScheduleNext(now);
   }
 }
 
 void HeadlessHost::Take(const ScriptStep& step) {
+  if (step.kind == StepKind::Snap || step.kind == StepKind::Title || step.kind == StepKind::PanelText ||
+      step.kind == StepKind::PanelSnap)
+    FlushSoundLogOrHalt();
   switch (step.kind) {
     case StepKind::Move:
       HostMouseMoved(step.x, step.y);
@@ -537,29 +676,26 @@ void HeadlessHost::Take(const ScriptStep& step) {
 }
 
 void HeadlessHost::Stop(const char* why) {
+  FlushSoundLogOrHalt();
   std::fprintf(stderr, "plorin-headless: %s (virtual time %ld ms)\n", why, now);
   Halt(3);
-}
-
-void HeadlessHost::Tick() {
-  now++;
-  if (!StepsLeft() && now > endAt)
-    Stop("the script has ended and the program is still running");
 }
 
 // Steps are taken at mouse polls (and blocking key reads): the main loop polls the mouse
 // at the start of every pass, so what the user does arrives there, and a key typed while
 // the program idles is never the one a pass throws away at its end.
 void HeadlessHost::Poll() {
-  Tick();
+  if (++now < pollMark) return;
+  if (!StepsLeft()) Stop("the script has ended and the program is still running");
   TakeDueSteps();
 }
 
 // A key test lets time pass; it takes a step only when no mouse poll has come for a while
 // (a program waiting on key tests alone still gets its keys).
 void HeadlessHost::KeyTest() {
-  Tick();
-  if (StepsLeft() && now >= due + KeyTestGraceMs) TakeDueSteps();
+  if (++now < keyTestMark) return;
+  if (!StepsLeft()) Stop("the script has ended and the program is still running");
+  TakeDueSteps();
 }
 
 void HeadlessHost::WaitForKey() {
@@ -572,7 +708,17 @@ void HeadlessHost::WaitForKey() {
 }
 
 void HeadlessHost::Tone(int hz, int ms) {
-  if (soundLog) {
+  if (soundLogInBlocks) {
+    // As "%ld %d %d\n" writes them.
+    char number[24];
+    soundPending.append(number, std::to_chars(number, number + sizeof number, now).ptr);
+    soundPending += ' ';
+    soundPending.append(number, std::to_chars(number, number + sizeof number, hz).ptr);
+    soundPending += ' ';
+    soundPending.append(number, std::to_chars(number, number + sizeof number, ms).ptr);
+    soundPending += '\n';
+    if (soundPending.size() >= 65536) FlushSoundLogOrHalt();
+  } else if (soundLog) {
     std::fprintf(soundLog, "%ld %d %d\n", now, hz, ms);
     if (std::fflush(soundLog) != 0) {
       std::fprintf(stderr, "plorin-headless: cannot write the sound log %s: %s\n",

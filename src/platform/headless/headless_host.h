@@ -26,7 +26,8 @@ struct ScriptStep {
 // for the whole script. The text must outlive the reader.
 class ScriptReader {
  public:
-  explicit ScriptReader(std::string_view text);
+  // checkOnly: the lines are only checked (CheckScript), the steps they give not kept.
+  explicit ScriptReader(std::string_view text, bool checkOnly = false);
   // The next step; false at the end, or at a line that is not understood (Failed(), and
   // error names the line).
   bool Next(ScriptStep& step, std::string& error);
@@ -35,15 +36,18 @@ class ScriptReader {
  private:
   enum class Expanding { Nothing, Keys, Text, Release };
   bool Expand(ScriptStep& step, std::string& error);
-  bool Fail(const std::string& why, std::string& error);
+  bool Buttons(std::string_view cmd, ScriptStep& step, std::string& error);
+  bool FileStep(StepKind kind, std::string_view usage, ScriptStep& step, std::string& error);
+  // The message "line N: " why word ": " and the line.
+  bool Fail(std::string_view why, std::string_view word, std::string& error);
 
   std::string_view text_;
+  bool checkOnly_ = false;
   size_t pos_ = 0;
   int lineNo_ = 0;
   std::string_view raw_, line_;  // the line being read, as written and from its command on
   size_t at_ = 0;                // where in line_ the next word or character starts
   Expanding expanding_ = Expanding::Nothing;
-  std::vector<char32_t> chars_;  // of the UTF-8 sequence being typed, the last first
   bool failed_ = false;
 };
 
@@ -77,6 +81,9 @@ struct HeadlessHost : Host {
   // The sound log could not be created; the reason in soundLogError.
   bool SoundLogFailed() const { return !options.soundLog.empty() && !soundLog; }
   std::string soundLogError;
+  // The tones kept back go into the sound log; false with the reason in soundLogError when
+  // they cannot be written.
+  bool FlushSoundLog();
 
   bool OpenScreen() override { return !options.noGraphics; }
   void CloseScreen() override {}
@@ -89,6 +96,7 @@ struct HeadlessHost : Host {
   void Delay(int ms) override { now += ms; }
   long Milliseconds() override { return now; }
   void ShowTitle(const std::string& t) override { title = t; }
+  void BeforeFileAccess() override { FlushSoundLogOrHalt(); }
 
   long now = 0;  // virtual time in ms
   std::string title = "PLORIN";  // what a window's title bar would show
@@ -97,13 +105,14 @@ struct HeadlessHost : Host {
   // The script's steps: whether one is left, the next one, taking it.
   bool StepsLeft() const { return haveAhead; }
   const ScriptStep& Ahead() const { return ahead; }
-  ScriptStep TakeAhead();
+  void TakeAhead(ScriptStep& step);
   bool ReadStep(ScriptStep& step);
   void ScheduleNext(long from);
+  void SetMarks();
   void TakeDueSteps();
-  void Tick();
   void Take(const ScriptStep& step);
   [[noreturn]] void Stop(const char* why);
+  void FlushSoundLogOrHalt();
 
   std::string script;
   ScriptReader reader;
@@ -111,8 +120,20 @@ struct HeadlessHost : Host {
   size_t givenNext = 0;
   ScriptStep ahead;
   bool haveAhead = false;
+  ScriptStep current, spare;  // the step being taken; a wait passed over
+  bool taking = false;        // a step is being taken
+  std::string readError;
   HeadlessOptions options;
   long due = 0;
   long endAt = 0;  // with no step left, the program must have ended by then
+  // Polls and key tests before these times only let time pass (SetMarks, whenever the
+  // step ahead, due or endAt change).
+  long pollMark = 0, keyTestMark = 0;
   FILE* soundLog = nullptr;
+  // A sound log that is a plain file of its own gets its lines in blocks: they are kept here
+  // until the block is full, a file is touched (a script's file step, the program's files or
+  // printer) or the run ends. Anything else (a pipe, a terminal, a device, the file standard
+  // output or error go to) gets every line as its tone sounds.
+  bool soundLogInBlocks = false;
+  std::string soundPending;
 };

@@ -72,5 +72,11 @@ int main(int argc, char** argv) {
                  options.soundLog.c_str(), host.soundLogError.c_str());
     return 2;
   }
-  return RunPlorinOn(host);
+  const int status = RunPlorinOn(host);
+  if (!host.FlushSoundLog()) {
+    std::fprintf(stderr, "plorin-headless: cannot write the sound log %s: %s\n",
+                 options.soundLog.c_str(), host.soundLogError.c_str());
+    return 2;
+  }
+  return status;
 }
