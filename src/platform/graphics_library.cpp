@@ -539,7 +539,10 @@ GlyphColumns ColumnsOf(const StrokeFontData& data, const StrokeGlyph* g, int pen
   return {double(first), double(left), double(ink - 1) / (right - left)};
 }
 
-void StrokedText(int x, int y, const std::string& text) {
+// The strokes of a text in the current stroked font, from (x, y) in screen coordinates: each
+// pen-down step from one point to the next, to stroke(x1, y1, x2, y2).
+template <class Stroke>
+void WalkStrokes(int x, int y, const std::string& text, Stroke stroke) {
   const StrokeMetrics& m = StrokeFonts[G.font];
   const StrokeFontData& data = *m.data;
   StrokeScale s = CurrentStrokeScale();
@@ -559,7 +562,7 @@ void StrokedText(int x, int y, const std::string& text) {
       }
       int px = RoundPixels(columns.start + (p.x - columns.from) * columns.perUnit);
       int py = y + RoundPixels((p.y - s.top) * s.sy);
-      if (down) Segment(lastX, lastY, px, py, 0xFFFF, 0);  // strokes: solid, 1 pixel
+      if (down) stroke(lastX, lastY, px, py);
       lastX = px;
       lastY = py;
       down = true;
@@ -568,15 +571,33 @@ void StrokedText(int x, int y, const std::string& text) {
   }
 }
 
+void StrokedText(int x, int y, const std::string& text) {
+  WalkStrokes(x, y, text, [](int x1, int y1, int x2, int y2) { Segment(x1, y1, x2, y2, 0xFFFF, 0); });  // solid, 1 pixel
+}
+
+// The box of the pixels a text would set from (x, y) in screen coordinates, before the clip:
+// a stroke's pixels lie between its ends. False when it sets none.
+bool InkBox(int x, int y, const std::string& text, int& x1, int& y1, int& x2, int& y2) {
+  if (G.font == DEFAULT_FONT) {
+    if (text.empty()) return false;
+    x1 = x, y1 = y, x2 = x + 8 * G.size * int(text.size()) - 1, y2 = y + 8 * G.size - 1;
+    return true;
+  }
+  bool any = false;
+  WalkStrokes(x, y, text, [&](int a, int b, int c, int d) {
+    if (!any) x1 = x2 = a, y1 = y2 = b, any = true;
+    x1 = std::min({x1, a, c}), x2 = std::max({x2, a, c});
+    y1 = std::min({y1, b, d}), y2 = std::max({y2, b, d});
+  });
+  return any;
+}
+
 void DrawText(int x, int y, const std::string& text) {
   int sx = G.viewX1 + x, sy = G.viewY1 + y;
-  if (G.font == DEFAULT_FONT) {
-    BitmapText(sx, sy, text);
-    Drew(sx, sy, sx + 8 * G.size * int(text.size()) - 1, sy + 8 * G.size - 1);
-  } else {
-    StrokedText(sx, sy, text);
-    DrewInClip();
-  }
+  if (G.font == DEFAULT_FONT) BitmapText(sx, sy, text);
+  else StrokedText(sx, sy, text);
+  int x1, y1, x2, y2;
+  if (InkBox(sx, sy, text, x1, y1, x2, y2)) Drew(x1, y1, x2, y2);
   Changed();
 }
 
@@ -880,6 +901,16 @@ void clearviewport() {
 }
 
 void gettextsettings(textsettingstype* text) { *text = {G.font, G.direction, G.size}; }
+
+bool textinkbox(int font, int size, int x, int y, const std::string& text, int* x1, int* y1, int* x2, int* y2) {
+  const GraphicsState saved = G;
+  settextstyle(font, HORIZ_DIR, size);
+  const bool any = InkBox(G.viewX1 + x, G.viewY1 + y, text, *x1, *y1, *x2, *y2);
+  G = saved;
+  if (!any) return false;
+  *x1 -= G.viewX1, *x2 -= G.viewX1, *y1 -= G.viewY1, *y2 -= G.viewY1;
+  return true;
+}
 
 void settextstyle(int font, int direction, int size) {
   if (font < DEFAULT_FONT || font > GOTHIC_FONT) {

@@ -85,6 +85,9 @@ struct textsettingstype {
   int font, direction, charsize;
 };
 void gettextsettings(textsettingstype* text);
+// The box (viewport coordinates, before the clip) of the pixels outtextxy(x, y, text) would
+// set in that font and size; false when it sets none. The text style is left as it is.
+bool textinkbox(int font, int size, int x, int y, const std::string& text, int* x1, int* y1, int* x2, int* y2);
 void outtextxy(int x, int y, const std::string& text);
 void outtext(const std::string& text);
 int textwidth(const std::string& text);

@@ -52,20 +52,19 @@ void PaintNumber(int x, int y, uint8_t number, int colour) {
 // Squares painted on a clean box (its lines whole, no line colour inside) come out the same
 // for the same square wherever they are painted: the fill covers exactly the inside, and
 // everything else is drawn at fixed places in it. Their pictures are kept and put back in
-// place of painting them again. A square with a number (its digits may reach over the lines),
-// text in another style than the bitmap font at size 1, and a box the clip cuts are painted.
+// place of painting them again. A number whose ink would reach over the lines, text in
+// another style than the bitmap font at size 1, and a box the clip cuts are painted.
 constexpr int SquarePictureSlots = 1024;
 constexpr int InsideWidth = SquareWidth - 1, InsideHeight = SquareHeight - 1;
 struct SquarePictureRecord {
-  uint32_t key;  // 0: nothing kept
+  uint64_t key;  // 0: nothing kept
   uint8_t image[4 + InsideWidth * InsideHeight];
 };
 SquarePictureRecord SquarePictures[SquarePictureSlots];
 
 // What a kept square's picture depends on, 0 when the square must be painted.
-uint32_t SquarePictureKey(uint16_t x, uint16_t y, uint8_t letter, uint8_t number, int inkColour, bool implied,
-                          bool marked, bool knownClosed) {
-  if (number != 0) return 0;
+uint64_t SquarePictureKey(uint16_t x, uint16_t y, uint8_t letter, uint8_t number, int numberColour, int inkColour,
+                          bool implied, bool marked, bool knownClosed) {
   textsettingstype text;
   gettextsettings(&text);
   if (text.font != DEFAULT_FONT || text.charsize != 1 || text.direction != HORIZ_DIR) return 0;
@@ -77,15 +76,24 @@ uint32_t SquarePictureKey(uint16_t x, uint16_t y, uint8_t letter, uint8_t number
   if (left < (view.clip ? view.left : 0) || top < (view.clip ? view.top : 0) || right > clipRight ||
       bottom > clipBottom)
     return 0;
+  // A filled square shows no number; a number must ink inside the square's lines.
+  if (letter == FillCode) number = 0;
+  if (number != 0) {
+    int x1, y1, x2, y2;
+    if (textinkbox(SMALL_FONT, 2, x, y - 2, IntToStr(number), &x1, &y1, &x2, &y2) &&
+        (x1 < x - 1 || y1 < y - 1 || x2 > x + InsideWidth - 2 || y2 > y + InsideHeight - 2))
+      return 0;
+  }
   if (!knownClosed && !closedbox(x - 2, y - 2, x + SquareWidth - 2, y + SquareHeight - 2, GridColour)) return 0;
   // A fill's pattern is aligned to the screen: its place modulo 8 counts.
-  const uint32_t phase = letter == FillCode ? uint32_t((left + 1) & 7) << 3 | uint32_t((top + 1) & 7) : 0;
-  return 1u << 31 | uint32_t(letter) << 16 | uint32_t(inkColour & 15) << 8 | uint32_t(implied) << 7 |
-         uint32_t(marked) << 6 | phase;
+  const uint64_t phase = letter == FillCode ? uint64_t((left + 1) & 7) << 3 | uint64_t((top + 1) & 7) : 0;
+  return uint64_t(1) << 63 | uint64_t(number) << 32 | uint64_t(number != 0 ? numberColour & 15 : 0) << 24 |
+         uint64_t(letter) << 16 | uint64_t(inkColour & 15) << 8 | uint64_t(implied) << 7 | uint64_t(marked) << 6 |
+         phase;
 }
 
-SquarePictureRecord& SquarePictureSlot(uint32_t key) {
-  return SquarePictures[(key * 2654435761u) >> 22];  // the top 10 bits of a multiplicative hash
+SquarePictureRecord& SquarePictureSlot(uint64_t key) {
+  return SquarePictures[(key * 0x9E3779B97F4A7C15u) >> 54];  // the top 10 bits of a multiplicative hash
 }
 
 // The diagram area while every square of the grid is known to be a clean box, and which of
@@ -100,7 +108,7 @@ struct CleanAreaRecord {
   uint32_t generation;
 };
 CleanAreaRecord CleanArea{};
-uint32_t SquareShownKey[MaxAcross + 1][MaxDown + 1];
+uint64_t SquareShownKey[MaxAcross + 1][MaxDown + 1];
 uint32_t SquareShownGeneration[MaxAcross + 1][MaxDown + 1];
 
 bool SameView(const viewporttype& a, const viewporttype& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -142,8 +150,8 @@ bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkCol
   const uint8_t number = PuzzleGrid.Numbers[column][row];
   const bool implied = ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
   const bool clean = AreaKnownClean();
-  const uint32_t key = SquarePictureKey(x, y, letter, number, inkColour, implied, PuzzleGrid.Marks[column][row] != 0,
-                                        knownClosed || clean);
+  const uint64_t key = SquarePictureKey(x, y, letter, number, numberColour, inkColour, implied,
+                                        PuzzleGrid.Marks[column][row] != 0, knownClosed || clean);
   // Known to show this very picture already: painting it gives the same pixels.
   const bool shown = clean && key != 0 && SquareShownKey[column][row] == key &&
                      SquareShownGeneration[column][row] == CleanArea.generation;

@@ -584,3 +584,45 @@ TEST_F(Graphics, ImagesComeBackAsTheyWereWithinTheClip) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ink box of a text is where its pixels go: the very box of a stroked text's pixels, a
+// box holding the bitmap font's.
+TEST_F(Graphics, TextInkBoxHoldsTheTextsPixels) {
+  std::mt19937 rng(29);
+  auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+  for (int round = 0; round < 300; round++) {
+    cleardevice();
+    const int font = uniform(0, 4), size = uniform(1, 4);
+    std::string text;
+    for (int i = uniform(1, 4); i > 0; i--) text += char(uniform(0, 1) ? uniform('0', '9') : uniform(33, 126));
+    const int vx = uniform(0, 100), vy = uniform(0, 60);
+    setviewport(vx, vy, ScreenWidth - 1, ScreenHeight - 1, 1);
+    const int x = uniform(0, 300), y = uniform(0, 150);
+    int x1, y1, x2, y2;
+    const bool any = textinkbox(font, size, x, y, text, &x1, &y1, &x2, &y2);
+    settextstyle(font, HORIZ_DIR, size);
+    setcolor(9);
+    outtextxy(x, y, text);
+    settextstyle(DEFAULT_FONT, HORIZ_DIR, 1);
+    int ax1 = ScreenWidth, ay1 = ScreenHeight, ax2 = -1, ay2 = -1;
+    for (int py = 0; py < ScreenHeight; py++)
+      for (int px = 0; px < ScreenWidth; px++)
+        if (Pc.Pages[0][py][px] == 9) {
+          ax1 = std::min(ax1, px - vx), ax2 = std::max(ax2, px - vx);
+          ay1 = std::min(ay1, py - vy), ay2 = std::max(ay2, py - vy);
+        }
+    if (ax2 < 0) continue;  // nothing set (blank glyphs)
+    ASSERT_TRUE(any) << text;
+    if (font == DEFAULT_FONT) {
+      EXPECT_TRUE(ax1 >= x1 && ay1 >= y1 && ax2 <= x2 && ay2 <= y2) << text;
+    } else {
+      EXPECT_EQ(std::vector<int>({ax1, ay1, ax2, ay2}), std::vector<int>({x1, y1, x2, y2}))
+          << "font " << font << " size " << size << " \"" << text << "\"";
+    }
+  }
+  setviewport(0, 0, ScreenWidth - 1, ScreenHeight - 1, 1);
+}
+
+}  // namespace
