@@ -45,11 +45,13 @@ bool SquareFilled() { return PuzzleGrid.Letters[Loop.column][Loop.row] == FillCo
 
 // Fills an open square or opens a filled one, on the screen and in the grid.
 void FillOrClearSquare() {
+  const bool clean = SquareDrawingBegins();
   if (ToggleFill(Loop.column, Loop.row))
     setfillstyle(SLASH_FILL, 11);
   else
     setfillstyle(SOLID_FILL, 7);
   floodfill(Loop.originX, Loop.originY, 14);
+  SquareDrawingEnds(Loop.column, Loop.row, clean);
   MarkerOnTop(Loop.column, Loop.row);
 }
 
@@ -72,12 +74,14 @@ void NumberSquare() {
 void PointerToMenu() { SetMousePosition(MenuGeometry.left + 5, MenuGeometry.top + 5); }
 
 void PutLetter(uint8_t c) {
+  const bool clean = SquareDrawingBegins();
   setcolor(7);
   outtextxy(Loop.originX + 4, Loop.originY + 6, "\xDB");
   if (c != ' ') {
     setcolor(11);
     outtextxy(Loop.originX + 4, Loop.originY + 6, std::string(1, char(c)));
   }
+  SquareDrawingEnds(Loop.column, Loop.row, clean);
   PuzzleGrid.Letters[Loop.column][Loop.row] = c;
   GridWritten();
 }

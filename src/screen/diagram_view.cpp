@@ -96,6 +96,8 @@ SquarePictureRecord& SquarePictureSlot(uint64_t key) {
   return SquarePictures[(key * 0x9E3779B97F4A7C15u) >> 54];  // the top 10 bits of a multiplicative hash
 }
 
+void PutMarker(int column, int row, int colour);
+
 // The diagram area while every square of the grid is known to be a clean box, and which of
 // them are known to show which kept picture (by a generation of the knowledge): kept while
 // nothing but the squares' own painting has drawn on the area, by the PC's count of drawings
@@ -185,7 +187,7 @@ bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkCol
     putimage(x - 1, y - 1, kept.image, COPY_PUT);
   } else {
     if (implied) PaintImpliedPattern(x, y);
-    MarkerOnTop(column, row);
+    if (PuzzleGrid.Marks[column][row] != 0) PutMarker(column, row, MarkerColour);
     if (key == 0) {
       SquareShownKey[column][row] = 0;
       return false;
@@ -201,11 +203,17 @@ bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkCol
 }
 
 
-void PaintMarker(int column, int row, int colour) {
+void PutMarker(int column, int row, int colour) {
   uint16_t x, y;
   SquareOrigin(column, row, x, y);
   for (int i = 0; i <= 2; i++)
     for (int j = 0; j <= 2; j++) putpixel(x + 14 + i, y + j, colour);
+}
+
+void PaintMarker(int column, int row, int colour) {
+  const bool clean = SquareDrawingBegins();
+  PutMarker(column, row, colour);
+  SquareDrawingEnds(column, row, clean);
 }
 
 }  // namespace
@@ -246,6 +254,16 @@ void RebuildDiagramArea() {
 }
 
 void PaintSquare(int column, int row) { PaintSquareIn(column, row, InkColour); }
+
+bool SquareDrawingBegins() { return AreaKnownClean(); }
+
+void SquareDrawingEnds(int column, int row, bool clean) {
+  SquareShownKey[column][row] = 0;  // it shows no kept picture now
+  // Text in another style may have reached outside the square.
+  textsettingstype text;
+  gettextsettings(&text);
+  if (clean && text.font == DEFAULT_FONT && text.charsize == 1 && text.direction == HORIZ_DIR) KnowAreaClean();
+}
 
 void ForgetSquarePictures() {
   for (SquarePictureRecord& kept : SquarePictures) kept.key = 0;
@@ -376,8 +394,10 @@ void DrawClueFlag(int column, int row, bool number) {
     PaintSquareIn(column, row, FlagColour);
   } else {
     // The number corner, where a number would go (or, on a filled square, the square's own).
+    const bool clean = SquareDrawingBegins();
     setfillstyle(SOLID_FILL, FlagColour);
     bar(x, y, x + 3, y + 3);
+    SquareDrawingEnds(column, row, clean);
   }
   FlagShown[column][row] = true;
 }

@@ -13,6 +13,11 @@ void PaintSquare(int column, int row);
 // Squares on a clean box are put back from pictures kept of earlier paintings of the same
 // square; this forgets them all, so that the next ones are painted in full.
 void ForgetSquarePictures();
+// Drawing of the square's own outside PaintSquare, only inside its lines and never in the
+// lines' colour (its fill, its letter, its marker): Begins before it, Ends with Begins' answer
+// after it, so that what is known of the other squares stays known.
+bool SquareDrawingBegins();
+void SquareDrawingEnds(int column, int row, bool clean);
 void DrawDiagram();
 // Toggles the marker on the screen by what the screen shows there; Marks is not touched.
 void DrawMarkMarker(int column, int row);
