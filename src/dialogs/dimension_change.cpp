@@ -16,6 +16,7 @@ namespace {
 
 void DrawWorkingScreen() {
   cleardevice();
+  DiagramAreaBlanked();
   setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
   DrawGridLines();
   DrawDiagram();

@@ -127,15 +127,27 @@ bool AreaKnownClean() {
   return false;
 }
 
+// The diagram area in screen coordinates, the grid's lines and everything between, watched.
+void WatchDiagramArea(const viewporttype& view) {
+  Pc.WatchX1 = view.left;
+  Pc.WatchY1 = view.top;
+  Pc.WatchX2 = view.left + MaxAcross * SquareWidth + 1;
+  Pc.WatchY2 = view.top + MaxDown * SquareHeight + 1;
+}
+
+// The diagram area blank (in a colour not the lines'), with no drawing since.
+struct BlankAreaRecord {
+  bool valid;
+  uint64_t writes;
+  viewporttype view;
+};
+BlankAreaRecord BlankArea{};
+
 // The area's squares are all clean boxes now: the drawing so far is the squares' own.
 void KnowAreaClean() {
   CleanAreaRecord& a = CleanArea;
   getviewsettings(&a.view);
-  // The diagram area in screen coordinates: the grid's lines and everything between.
-  Pc.WatchX1 = a.view.left;
-  Pc.WatchY1 = a.view.top;
-  Pc.WatchX2 = a.view.left + MaxAcross * SquareWidth + 1;
-  Pc.WatchY2 = a.view.top + MaxDown * SquareHeight + 1;
+  WatchDiagramArea(a.view);
   a.valid = true;
   a.writes = Pc.WatchedWrites;
   a.across = PuzzleGrid.Across;
@@ -228,7 +240,22 @@ void SquareAt(uint16_t x, uint16_t y, int& column, int& row) {
   row = y / SquareHeight + 1;
 }
 
+void DiagramAreaBlanked() {
+  getviewsettings(&BlankArea.view);
+  WatchDiagramArea(BlankArea.view);
+  BlankArea.valid = true;
+  BlankArea.writes = Pc.WatchedWrites;
+}
+
 void DrawGridLines() {
+  // Solid thin lines on a blank area make every square a clean box.
+  viewporttype view;
+  getviewsettings(&view);
+  linesettingstype style;
+  getlinesettings(&style);
+  const bool blank = BlankArea.valid && BlankArea.writes == Pc.WatchedWrites && SameView(BlankArea.view, view) &&
+                     style.linestyle == SOLID_LINE && style.thickness == NORM_WIDTH;
+  BlankArea.valid = false;
   const int right = PuzzleGrid.Across * SquareWidth + 1;
   const int bottom = PuzzleGrid.Down * SquareHeight + 1;
   setcolor(GridColour);
@@ -239,6 +266,10 @@ void DrawGridLines() {
   for (int j = 1; j <= PuzzleGrid.Down + 1; j++) {
     const int y = (j - 1) * SquareHeight + 1;
     line(1, y, right, y);
+  }
+  if (blank) {
+    CleanArea.generation++;
+    KnowAreaClean();
   }
 }
 

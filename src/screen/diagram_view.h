@@ -6,6 +6,9 @@
 void SquareOrigin(int column, int row, uint16_t& x, uint16_t& y);
 void SquareAt(uint16_t x, uint16_t y, int& column, int& row);
 void DrawGridLines();
+// The whole screen was just cleared (cleardevice): grid lines drawn next make every square a
+// clean box, which later painting need not look at.
+void DiagramAreaBlanked();
 // The diagram area blanked in blue and the grid lines of the current size drawn on it, for a
 // diagram whose size may have changed; the squares are painted by DrawDiagram.
 void RebuildDiagramArea();

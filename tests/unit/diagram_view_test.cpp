@@ -327,7 +327,7 @@ TEST(DrawDiagram, AfterAnyDrawingAsSquaresPaintedInFull) {
       // Something else draws: in a square, on a line, over the area, or nothing.
       const int c = uniform(1, PuzzleGrid.Across), r = uniform(1, PuzzleGrid.Down);
       const int x = (c - 1) * 19 + uniform(2, 19), y = (r - 1) * 16 + uniform(2, 16);
-      switch (uniform(0, 10)) {
+      switch (uniform(0, 11)) {
         case 0: putpixel(x, y, 14); break;
         case 1: putpixel((c - 1) * 19 + 1, y, 1); break;
         case 2: setfillstyle(SOLID_FILL, uniform(0, 15)); bar(x, y, x + uniform(0, 40), y + uniform(0, 30)); break;
@@ -338,6 +338,12 @@ TEST(DrawDiagram, AfterAnyDrawingAsSquaresPaintedInFull) {
         case 7: DrawMarkMarker(c, r); break;
         case 8: DrawClueFlag(c, r, uniform(0, 1)); break;
         case 9: MarkerOnTop(c, r); break;
+        case 10:  // the working screen drawn anew
+          cleardevice();
+          DiagramAreaBlanked();
+          if (uniform(0, 3) == 0) putpixel(x, y, 14);
+          DrawGridLines();
+          break;
         default: break;
       }
       const std::vector<uint8_t> full = PaintedInFull();
