@@ -24,9 +24,11 @@ const uint8_t DefaultPalette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x
 
 void ResetPc() {
   std::memset(Pc.Pages, 0, sizeof Pc.Pages);
-  Pc.WatchX1 = Pc.WatchY1 = 0;
-  Pc.WatchX2 = Pc.WatchY2 = -1;
-  Pc.WatchedWrites++;
+  for (EmulatedPc::PageWatch& w : Pc.Watches) {
+    w.x1 = w.y1 = 0;
+    w.x2 = w.y2 = -1;
+    w.writes++;
+  }
   std::memcpy(Pc.Palette, DefaultPalette, sizeof Pc.Palette);
   Pc.DisplayedPage = 0;
   Pc.GraphicsMode = false;

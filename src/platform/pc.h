@@ -41,17 +41,21 @@ struct EmulatedPc {
   // Bumped by everything that changes what the monitor shows; hosts present on change.
   uint64_t PictureVersion;
 
-  // A rectangle of page 0 the program keeps a picture of (empty when x1 > x2), and the count
-  // of drawings that may have reached it: while the count stays, so do its pixels.
-  int WatchX1, WatchY1, WatchX2, WatchY2;
-  uint64_t WatchedWrites;
+  // Rectangles of page 0 the program keeps a picture of (empty when x1 > x2; the diagram
+  // area, the legends), each with the count of drawings that may have reached it: while the
+  // count stays, so do its pixels.
+  struct PageWatch {
+    int x1, y1, x2, y2;
+    uint64_t writes;
+  } Watches[2];
 };
 
 extern EmulatedPc Pc;
 
 // A drawing on page 0 that may reach the rectangle (screen coordinates, inclusive).
 inline void NotePageDrawing(int x1, int y1, int x2, int y2) {
-  if (x1 <= Pc.WatchX2 && x2 >= Pc.WatchX1 && y1 <= Pc.WatchY2 && y2 >= Pc.WatchY1) Pc.WatchedWrites++;
+  for (EmulatedPc::PageWatch& w : Pc.Watches)
+    if (x1 <= w.x2 && x2 >= w.x1 && y1 <= w.y2 && y2 >= w.y1) w.writes++;
 }
 
 // Puts the whole PC into its power-on state (EGA default palette, empty buffers).

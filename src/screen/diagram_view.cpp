@@ -55,6 +55,7 @@ void PaintNumber(int x, int y, uint8_t number, int colour) {
 // place of painting them again. A number whose ink would reach over the lines, text in
 // another style than the bitmap font at size 1, and a box the clip cuts are painted.
 constexpr int SquarePictureSlots = 1024;
+constexpr int AreaWatch = 0;  // the PC's watch on the diagram area
 constexpr int InsideWidth = SquareWidth - 1, InsideHeight = SquareHeight - 1;
 struct SquarePictureRecord {
   uint64_t key;  // 0: nothing kept
@@ -120,7 +121,7 @@ bool AreaKnownClean() {
   if (!a.valid) return false;
   viewporttype view;
   getviewsettings(&view);
-  if (a.writes == Pc.WatchedWrites && a.across == PuzzleGrid.Across && a.down == PuzzleGrid.Down && SameView(a.view, view))
+  if (a.writes == Pc.Watches[AreaWatch].writes && a.across == PuzzleGrid.Across && a.down == PuzzleGrid.Down && SameView(a.view, view))
     return true;
   a.valid = false;
   a.generation++;
@@ -129,10 +130,8 @@ bool AreaKnownClean() {
 
 // The diagram area in screen coordinates, the grid's lines and everything between, watched.
 void WatchDiagramArea(const viewporttype& view) {
-  Pc.WatchX1 = view.left;
-  Pc.WatchY1 = view.top;
-  Pc.WatchX2 = view.left + MaxAcross * SquareWidth + 1;
-  Pc.WatchY2 = view.top + MaxDown * SquareHeight + 1;
+  Pc.Watches[AreaWatch] = {view.left, view.top, view.left + MaxAcross * SquareWidth + 1,
+                           view.top + MaxDown * SquareHeight + 1, Pc.Watches[AreaWatch].writes};
 }
 
 // The diagram area blank (in a colour not the lines'), with no drawing since.
@@ -149,7 +148,7 @@ void KnowAreaClean() {
   getviewsettings(&a.view);
   WatchDiagramArea(a.view);
   a.valid = true;
-  a.writes = Pc.WatchedWrites;
+  a.writes = Pc.Watches[AreaWatch].writes;
   a.across = PuzzleGrid.Across;
   a.down = PuzzleGrid.Down;
 }
@@ -244,7 +243,7 @@ void DiagramAreaBlanked() {
   getviewsettings(&BlankArea.view);
   WatchDiagramArea(BlankArea.view);
   BlankArea.valid = true;
-  BlankArea.writes = Pc.WatchedWrites;
+  BlankArea.writes = Pc.Watches[AreaWatch].writes;
 }
 
 void DrawGridLines() {
@@ -253,7 +252,7 @@ void DrawGridLines() {
   getviewsettings(&view);
   linesettingstype style;
   getlinesettings(&style);
-  const bool blank = BlankArea.valid && BlankArea.writes == Pc.WatchedWrites && SameView(BlankArea.view, view) &&
+  const bool blank = BlankArea.valid && BlankArea.writes == Pc.Watches[AreaWatch].writes && SameView(BlankArea.view, view) &&
                      style.linestyle == SOLID_LINE && style.thickness == NORM_WIDTH;
   BlankArea.valid = false;
   const int right = PuzzleGrid.Across * SquareWidth + 1;

@@ -3,6 +3,7 @@
 #include "devices/mouse_keyboard.h"
 #include "devices/sound_cues.h"
 #include "platform/graphics_library.h"
+#include "platform/pc.h"
 
 namespace {
 
@@ -49,7 +50,36 @@ void ResetViewport(int colour, int background) {
   setviewport(0, 0, getmaxx(), getmaxy(), 1);
 }
 
+namespace {
+
+// The legends as DrawLegends drew them last, kept while no drawing has reached them (the PC's
+// watch on their rectangle): drawing them again would give the same pixels.
+constexpr int LegendsWatch = 1;
+constexpr int LegendsX1 = 450, LegendsY1 = 253, LegendsX2 = 631, LegendsY2 = 303;
+struct LegendsShownRecord {
+  bool valid;
+  uint64_t writes;
+};
+LegendsShownRecord LegendsShown{};
+
+// The text style the legends are drawn in: only then are they the same each time.
+bool StandardText() {
+  textsettingstype text;
+  gettextsettings(&text);
+  return text.font == DEFAULT_FONT && text.charsize == 1 && text.direction == HORIZ_DIR;
+}
+
+}  // namespace
+
 void DrawLegends() {
+  const EmulatedPc::PageWatch& watch = Pc.Watches[LegendsWatch];
+  const bool standard = StandardText();
+  if (standard && LegendsShown.valid && LegendsShown.writes == watch.writes) {
+    // Shown as they are: the drawing state as drawing them leaves it.
+    setfillstyle(SOLID_FILL, 5);
+    ResetViewport(11, 1);
+    return;
+  }
   // The numeric keypad as it acts over the diagram ...
   DrawLegendBox(450, 253, 558, 303, 10, 6);
   outtextxy(3, 4, "Diagram:");
@@ -64,6 +94,9 @@ void DrawLegends() {
   outtextxy(3, 26, " Enter");
   outtextxy(3, 37, "   \x19");
   ResetViewport(11, 1);
+  LegendsShown.valid = standard;
+  Pc.Watches[LegendsWatch] = {LegendsX1, LegendsY1, LegendsX2, LegendsY2, watch.writes};
+  LegendsShown.writes = watch.writes;
 }
 
 bool AskYesNo(const std::string& prompt) {

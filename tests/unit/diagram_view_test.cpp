@@ -256,7 +256,7 @@ TEST(DrawDiagram, KeptSquarePicturesMatchSquaresPaintedInFull) {
       }
     std::memcpy(full.data(), Pc.Pages[0], full.size());
     std::memcpy(Pc.Pages[0], before.data(), before.size());
-    Pc.WatchedWrites++;  // the page put back behind the library's back
+    Pc.Watches[0].writes++;  // the page put back behind the library's back
     for (int c = 1; c <= PuzzleGrid.Across; c++)
       for (int r = 1; r <= PuzzleGrid.Down; r++) PaintSquare(c, r);
     for (int y = 0; y < ScreenHeight; y++)
@@ -279,7 +279,7 @@ std::vector<uint8_t> PaintedInFull() {
     for (int c = 1; c <= PuzzleGrid.Across; c++)
       for (int r = 1; r <= PuzzleGrid.Down; r++) {
         ForgetSquarePictures();
-        Pc.WatchedWrites++;  // as if something had drawn there: nothing is known
+        Pc.Watches[0].writes++;  // as if something had drawn there: nothing is known
         PaintSquare(c, r);
       }
     const char* p = reinterpret_cast<const char*>(Pc.Pages[0]);

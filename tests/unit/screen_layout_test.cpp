@@ -1,5 +1,7 @@
 #include "screen/screen_layout.h"
 
+#include <vector>
+
 #include "working_screen_fixture.h"
 
 namespace {
@@ -124,6 +126,38 @@ TEST_F(ScreenLayoutTest, ReportWaitsForAKeyThenClearsThePromptArea) {
   EXPECT_TRUE(Pc.Keys.empty());
   EXPECT_EQ(ColoursIn(450, 240, 639, 319), Bit(1));
   EXPECT_TRUE(OnlyInside(450, 240, 639, 319));
+}
+
+}  // namespace
+
+namespace {
+
+// The legends drawn again look as the legends drawn on a fresh screen, whatever has drawn
+// over them in between (or nothing), and the drawing state is left the same.
+TEST(Legends, DrawnAgainAsOnAFreshScreen) {
+  OpenTestScreen();
+  DrawLegends();
+  std::vector<uint8_t> fresh(&Pc.Pages[0][0][0], &Pc.Pages[0][0][0] + sizeof Pc.Pages[0]);
+  for (int round = 0; round < 8; round++) {
+    switch (round % 4) {
+      case 0: break;  // nothing drew
+      case 1: setfillstyle(SOLID_FILL, 1); bar(450, 240, 639, 319); break;  // the prompt area blanked
+      case 2: setcolor(12); outtextxy(500, 280, "x"); break;
+      case 3: putpixel(631, 303, 2); break;  // the last corner pixel
+    }
+    setcolor(3);
+    setfillstyle(SLASH_FILL, 9);
+    DrawLegends();
+    for (int y = 253; y <= 303; y++)
+      for (int x = 450; x <= 631; x++)
+        if (x <= 558 || x >= 573) {  // the two boxes
+          ASSERT_EQ(Pc.Pages[0][y][x], fresh[size_t(y * ScreenWidth + x)]) << "round " << round << " at " << x << "," << y;
+        }
+    EXPECT_EQ(getcolor(), 11);
+    putpixel(0, 0, 0);  // the fill style as drawing leaves it: a bar shows it
+    bar(0, 0, 7, 7);
+    EXPECT_EQ(Pc.Pages[0][0][0], 5) << "round " << round;
+  }
 }
 
 }  // namespace
