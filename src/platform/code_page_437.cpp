@@ -59,21 +59,27 @@ int UnicodeToCp437(char32_t u) {
   return -1;
 }
 
+bool Utf8Lead(uint8_t b, size_t& extra, char32_t& bits) {
+  if (b < 0x80) {
+    extra = 0, bits = b;
+  } else if ((b & 0xE0) == 0xC0) {
+    extra = 1, bits = b & 0x1Fu;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2, bits = b & 0x0Fu;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3, bits = b & 0x07u;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 size_t DecodeUtf8(const char* text, size_t n, char32_t* out) {
   size_t count = 0, i = 0;
   while (i < n) {
-    uint8_t b = uint8_t(text[i]);
     size_t extra;
     char32_t cp;
-    if (b < 0x80) {
-      extra = 0, cp = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      extra = 1, cp = b & 0x1Fu;
-    } else if ((b & 0xF0) == 0xE0) {
-      extra = 2, cp = b & 0x0Fu;
-    } else if ((b & 0xF8) == 0xF0) {
-      extra = 3, cp = b & 0x07u;
-    } else {
+    if (!Utf8Lead(uint8_t(text[i]), extra, cp)) {
       i++;
       continue;
     }

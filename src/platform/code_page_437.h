@@ -15,6 +15,9 @@ int UnicodeToCp437(char32_t u);
 std::vector<char32_t> DecodeUtf8(const std::string& text);
 // The same for n bytes into out (room for n characters); gives the count of characters.
 size_t DecodeUtf8(const char* text, size_t n, char32_t* out);
+// A UTF-8 lead byte: how many continuation bytes follow it and the bits it gives; false for
+// a byte no sequence starts with (a continuation byte among them).
+bool Utf8Lead(uint8_t b, size_t& extra, char32_t& bits);
 // One Unicode character as UTF-8.
 std::string EncodeUtf8(char32_t u);
 // The same into out (room for 4 bytes); gives the count of bytes.

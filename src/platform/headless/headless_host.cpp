@@ -147,22 +147,9 @@ bool MoreWords(std::string_view line, size_t at) {
 // as DecodeUtf8 gives it: false for a stray continuation byte, a byte no sequence starts
 // with, or a sequence cut short.
 bool DecodeSequence(std::string_view bytes, char32_t& u) {
-  const uint8_t b = uint8_t(bytes[0]);
   size_t extra;
   char32_t cp;
-  if (b < 0x80) {
-    u = b;
-    return true;
-  } else if ((b & 0xE0) == 0xC0) {
-    extra = 1, cp = b & 0x1Fu;
-  } else if ((b & 0xF0) == 0xE0) {
-    extra = 2, cp = b & 0x0Fu;
-  } else if ((b & 0xF8) == 0xF0) {
-    extra = 3, cp = b & 0x07u;
-  } else {
-    return false;
-  }
-  if (bytes.size() <= extra) return false;
+  if (!Utf8Lead(uint8_t(bytes[0]), extra, cp) || bytes.size() <= extra) return false;
   for (size_t j = 1; j <= extra; j++) cp = cp << 6 | (uint8_t(bytes[j]) & 0x3Fu);
   u = cp;
   return true;
