@@ -90,6 +90,12 @@ int NoteError(Display*, XErrorEvent*) {
   return 0;
 }
 
+XErrorHandler BeforeForgiving = nullptr;
+int ForgiveBadWindow(Display* d, XErrorEvent* e) {
+  if (e->error_code == BadWindow) return 0;
+  return BeforeForgiving ? BeforeForgiving(d, e) : 0;
+}
+
 // A window manager runs: the root names its check window, and that window (which is gone
 // when the window manager has ended) names itself.
 bool WindowManagerRuns(Display* d, Window root) {
@@ -146,6 +152,13 @@ bool GpuDrawsFor(SDL_Window* window) {
 #else
   (void)window;
   return true;
+#endif
+}
+
+void ForgiveGoneWindows() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (!X().ok || BeforeForgiving) return;
+  BeforeForgiving = X().setErrorHandler(ForgiveBadWindow);
 #endif
 }
 

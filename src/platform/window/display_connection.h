@@ -25,5 +25,11 @@ DesktopFrame AskDesktop(SDL_Window* window, int waitMs);
 // events are taken in; elsewhere than on X it is all there is.
 bool ShownPlace(SDL_Window* window, SDL_Rect* inside);
 
+// From now on an X error about a window that is gone (BadWindow) is let pass; any other goes
+// to the handler there was. For the window's end: SDL wakes its event wait by an event sent
+// to the window on a connection of its own, and one sent as the window goes comes back as
+// an error when that connection closes, which would end the program with status 1.
+void ForgiveGoneWindows();
+
 // Gives the window its title (UTF-8), also where the C library's locale is not UTF-8.
 void ShowWindowTitle(SDL_Window* window, const std::string& title);

@@ -124,7 +124,10 @@ void WindowHost::SetIcon() {
 void WindowHost::CloseScreen() {
   events_.SetRelative(false);
   presenter_.Close();
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) {
+    ForgiveGoneWindows();
+    SDL_DestroyWindow(window_);
+  }
   window_ = nullptr;
   fullscreen_ = false;
   presenter_.SetFullscreen(false);
