@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (PlacePublishedPuzzle(o, grid, refusal)) {
       if (grid.Across < 5 || grid.Across > MaxAcross || grid.Down < 5 || grid.Down > MaxDown)
         Fail("dimensions out of range");
-    } else if (std::memcmp(&grid, &before, sizeof grid) != 0 || p.Width <= MaxAcross && p.Height <= MaxDown) {
+    } else if (std::memcmp(&grid, &before, sizeof grid) != 0 || (p.Width <= MaxAcross && p.Height <= MaxDown)) {
       Fail("refused placement changed the sheet, or refused one that fits");
     }
     for (const std::string& line : OpeningReportLines(o, 23))
