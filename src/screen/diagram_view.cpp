@@ -153,10 +153,10 @@ void KnowAreaClean() {
   a.down = PuzzleGrid.Down;
 }
 
-// The whole square; its number in numberColour, its letter or fill in inkColour. knownClosed:
-// the square's box is known to be clean. Returns whether the painting stayed inside the
-// square's lines (it did not when the box was not clean, or with a number).
-bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkColour, bool knownClosed = false) {
+// The whole square; its number in numberColour, its letter or fill in inkColour. Returns
+// whether the painting stayed inside the square's lines (it did not when the box was not
+// clean, or with a number reaching over them).
+bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkColour) {
   uint16_t x, y;
   SquareOrigin(column, row, x, y);
   const uint8_t letter = PuzzleGrid.Letters[column][row];
@@ -164,7 +164,7 @@ bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkCol
   const bool implied = ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
   const bool clean = AreaKnownClean();
   const uint64_t key = SquarePictureKey(x, y, letter, number, numberColour, inkColour, implied,
-                                        PuzzleGrid.Marks[column][row] != 0, knownClosed || clean);
+                                        PuzzleGrid.Marks[column][row] != 0, clean);
   // Known to show this very picture already: painting it gives the same pixels.
   const bool shown = clean && key != 0 && SquareShownKey[column][row] == key &&
                      SquareShownGeneration[column][row] == CleanArea.generation;
