@@ -529,10 +529,6 @@ TEST_F(Graphics, TestScreenPicture) {
   EXPECT_EQ(rgb[1 * ScreenWidth + 1], 0xFFFF55u);  // grid corner
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(Graphics, ClosedBoxAgreesWithItsPixels) {
   std::mt19937 rng(17);
   auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
@@ -576,16 +572,12 @@ TEST_F(Graphics, ImagesComeBackAsTheyWereWithinTheClip) {
   putimage(595, 335, image.data(), COPY_PUT);
   for (int y = 0; y < ScreenHeight; y++)
     for (int x = 0; x < ScreenWidth; x++) {
-      const bool placed = x >= 600 && x <= 620 && x < 620 && y >= 340 && y <= 344 && x - 600 < 20 && y - 340 < 12;
+      const bool placed = x >= 600 && x < 620 && y >= 340 && y <= 344;  // 20 columns, the clip's 5 rows
       const uint8_t want = placed ? uint8_t(((x - 600 + 10) * 7 + (y - 340 + 20) * 3) & 15)
                                   : picture[size_t(y * ScreenWidth + x)];
       ASSERT_EQ(Pc.Pages[0][y][x], want) << x << "," << y;
     }
 }
-
-}  // namespace
-
-namespace {
 
 // The ink box of a text is where its pixels go: the very box of a stroked text's pixels, a
 // box holding the bitmap font's.
