@@ -97,23 +97,23 @@ void NextTypingDirection() {
 }
 
 // What the implied squares on the screen depend on, as of a refresh that found nothing to
-// repaint: the grid, the mode and the picture (every drawing counts in PictureVersion). While
-// none of them changes, another refresh would find nothing either.
+// repaint: the grid, the mode and the diagram area's pixels (by the count of drawings that
+// may have reached it). While none of them changes, another refresh would find nothing either.
 struct ImpliedRefreshRecord {
   bool settled;
-  uint64_t writes, picture;
+  uint64_t writes, area;
   SymmetryKind mode;
 };
 ImpliedRefreshRecord ImpliedRefresh{};
 
 void RefreshImpliedSquaresOnChange() {
-  const ImpliedRefreshRecord now{true, PuzzleGridWrites, Pc.PictureVersion, SymmetryMode};
-  if (ImpliedRefresh.settled && ImpliedRefresh.writes == now.writes &&
-      ImpliedRefresh.picture == now.picture && ImpliedRefresh.mode == now.mode)
+  const ImpliedRefreshRecord now{true, PuzzleGridWrites, DiagramAreaDrawings(), SymmetryMode};
+  if (ImpliedRefresh.settled && ImpliedRefresh.writes == now.writes && ImpliedRefresh.area == now.area &&
+      ImpliedRefresh.mode == now.mode)
     return;
   RefreshImpliedSquares();
   ImpliedRefresh = now;
-  ImpliedRefresh.settled = Pc.PictureVersion == now.picture;  // it painted nothing
+  ImpliedRefresh.settled = DiagramAreaDrawings() == now.area;  // it painted nothing
 }
 
 bool CommandKey(uint8_t scan) {

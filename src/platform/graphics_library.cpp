@@ -788,8 +788,13 @@ void putimage(int x, int y, const void* bitmap, int op) {
   const int sx = G.viewX1 + x, sy = G.viewY1 + y;
   const int x1 = std::max(sx, ClipX1), x2 = std::min(sx + int(width) - 1, ClipX2);
   const int y1 = std::max(sy, ClipY1), y2 = std::min(sy + int(height) - 1, ClipY2);
-  for (int py = y1; py <= y2 && x1 <= x2; py++)
-    CopyPixels(&Page()[py][x1], in + (py - sy) * width + (x1 - sx), size_t(x2 - x1 + 1));
+  if (x1 == sx && x2 == sx + 17 && width == 18) {
+    // The inside of a diagram square, the most common image: rows of a known width.
+    for (int py = y1; py <= y2; py++) std::memcpy(&Page()[py][x1], in + (py - sy) * 18, 18);
+  } else {
+    for (int py = y1; py <= y2 && x1 <= x2; py++)
+      CopyPixels(&Page()[py][x1], in + (py - sy) * width + (x1 - sx), size_t(x2 - x1 + 1));
+  }
   Drew(x1, y1, x2, y2);
   Changed();
 }

@@ -1,5 +1,7 @@
 #include "platform/pc_keyboard.h"
 
+#include <iterator>
+
 namespace {
 
 struct MainKey {
@@ -7,7 +9,7 @@ struct MainKey {
   uint8_t normal, shifted;
 };
 
-const MainKey MainKeys[] = {
+constexpr MainKey MainKeys[] = {
     {0x01, 27, 27},     {0x02, '1', '!'},   {0x03, '2', '@'},   {0x04, '3', '#'},
     {0x05, '4', '$'},   {0x06, '5', '%'},   {0x07, '6', '^'},   {0x08, '7', '&'},
     {0x09, '8', '*'},   {0x0A, '9', '('},   {0x0B, '0', ')'},   {0x0C, '-', '_'},
@@ -31,7 +33,7 @@ const MainKey* FindMain(uint8_t scan) {
 }
 
 struct NamedKey {
-  const char* name;
+  std::string_view name;
   uint8_t scan;
   uint8_t ch;
   uint8_t ctrlScan;  // 0: the BIOS stores nothing for Ctrl with this key
@@ -47,18 +49,28 @@ const NamedKey NamedKeys[] = {
     {"KP3", 0x51, '3', 0x76}, {"KP0", 0x52, '0', 0},    {"KPDot", 0x53, '.', 0},
 };
 
+// The key of each ASCII character, the first in MainKeys that types it (0: none), and
+// whether that takes Shift.
+struct CharKeyTable {
+  uint8_t scan[128];
+  bool shifted[128];
+  constexpr CharKeyTable() : scan(), shifted() {
+    for (int c = 126; c >= 32; c--)
+      for (int i = int(std::size(MainKeys)) - 1; i >= 0; i--) {
+        const MainKey& k = MainKeys[i];
+        if (k.normal == c || k.shifted == c) scan[c] = k.scan, shifted[c] = k.normal != c;
+      }
+  }
+};
+constexpr CharKeyTable CharKeys;
+
 }  // namespace
 
 bool UsKeyForChar(uint8_t c, uint8_t& scan, bool& shifted) {
-  if (c < 32 || c > 126) return false;
-  for (const MainKey& k : MainKeys) {
-    if (k.normal == c || k.shifted == c) {
-      scan = k.scan;
-      shifted = k.normal != c;
-      return true;
-    }
-  }
-  return false;
+  if (c < 32 || c > 126 || CharKeys.scan[c] == 0) return false;
+  scan = CharKeys.scan[c];
+  shifted = CharKeys.shifted[c];
+  return true;
 }
 
 bool BiosMainKey(uint8_t scan, int modifiers, KeyPress& key) {
@@ -102,7 +114,7 @@ bool BiosMainKey(uint8_t scan, int modifiers, KeyPress& key) {
   return true;
 }
 
-bool BiosNamedKey(const std::string& name, int modifiers, KeyPress& key) {
+bool BiosNamedKey(std::string_view name, int modifiers, KeyPress& key) {
   if (name.size() >= 2 && name[0] == 'F') {
     int n = 0;
     for (size_t i = 1; i < name.size(); i++) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/pc.h"
 
@@ -19,4 +20,4 @@ bool BiosMainKey(uint8_t scan, int modifiers, KeyPress& key);
 // Grey editing and arrow keys, function keys, keypad: by name ("Home", "Up", "F1", "KP7",
 // ...), with modifiers; keypad keys as with Num Lock on. False for an unknown name; a key
 // the BIOS stores nothing for comes back as scan code 0 and character 0.
-bool BiosNamedKey(const std::string& name, int modifiers, KeyPress& key);
+bool BiosNamedKey(std::string_view name, int modifiers, KeyPress& key);

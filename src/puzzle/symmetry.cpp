@@ -58,12 +58,16 @@ int ImpliedBlackSquares(const PuzzleGridRecord& grid, SymmetryKind kind, bool im
   const int across = grid.Across, down = grid.Down;
   // Which squares are filled and which undecided, once; then each square against its mirror.
   bool filled[MaxAcross + 1][MaxDown + 1], undecided[MaxAcross + 1][MaxDown + 1];
-  for (int column = 1; column <= across; column++)
+  // As StateOf has it, without branches, so that a column is looked at in a few steps.
+  for (int column = 1; column <= across; column++) {
+    const uint8_t* letters = grid.Letters[column];
+    const uint8_t* numbers = grid.Numbers[column];
     for (int row = 1; row <= down; row++) {
-      const SquareState state = StateOf(grid, column, row);
-      filled[column][row] = state == BlackSquare;
-      undecided[column][row] = state == UndecidedSquare;
+      const uint8_t letter = letters[row];
+      filled[column][row] = letter == FillCode;
+      undecided[column][row] = ((letter == ' ') | (letter == 0)) & (numbers[row] == 0);
     }
+  }
   const bool turnColumns = kind == TurnSymmetry || kind == LeftRightSymmetry;
   const bool turnRows = kind == TurnSymmetry || kind == UpDownSymmetry;
   int count = 0;

@@ -84,12 +84,31 @@ bool WordStart(const PuzzleGridRecord& grid, int column, int row, int dColumn, i
   return Open(grid, column + dColumn, row + dRow);
 }
 
+namespace {
+
+// What the highlights were last worked out from, and what they were then: the main loop
+// follows the pointer on every pass, and while it stays on one square of an unchanged sheet
+// (every writer of the grid counts its write) the words there stay the same.
+struct FollowedSquareRecord {
+  bool valid;
+  uint64_t writes, source;
+  int column, row;
+  int highlight[2];
+};
+FollowedSquareRecord FollowedSquare{};
+
+}  // namespace
+
 void CluePanelFollowSquare(int column, int row) {
   FollowSource();
   if (!PublishedPuzzle.Present) return;
   FollowPlacedNumbers();
   CluePanel.Column = column;
   CluePanel.Row = row;
+  FollowedSquareRecord& f = FollowedSquare;
+  if (f.valid && f.writes == PuzzleGridWrites && f.source == PublishedPuzzle.Source && f.column == column &&
+      f.row == row && f.highlight[0] == CluePanel.Highlight[0] && f.highlight[1] == CluePanel.Highlight[1])
+    return;
   for (ClueListKind list : {AcrossClues, DownClues}) {
     const int h = HighlightFor(list, column, row);
     if (h == CluePanel.Highlight[list]) continue;
@@ -97,6 +116,7 @@ void CluePanelFollowSquare(int column, int row) {
     if (h >= 0) CluePanel.Scroll[list] = h;
     Changed();
   }
+  f = {true, PuzzleGridWrites, PublishedPuzzle.Source, column, row, {CluePanel.Highlight[0], CluePanel.Highlight[1]}};
 }
 
 void CluePanelFollow(uint16_t x, uint16_t y) {

@@ -22,9 +22,11 @@ constexpr int ImpliedGround = 10;  // light green
 constexpr int ImpliedHatch = 3;    // cyan
 constexpr int FlagColour = 15;     // bright red on the working screen
 
-// Squares showing the implied-black pattern, and squares showing a flag of the check.
+// Squares showing the implied-black pattern, and squares showing a flag of the check (with
+// whether any was drawn since the flags were last cleared).
 bool ImpliedShown[MaxAcross + 1][MaxDown + 1];
 bool FlagShown[MaxAcross + 1][MaxDown + 1];
+bool AnyFlagShown = false;
 
 // The letter cell of a square: blanked with a light gray block, then the letter on it.
 void BlankLetterCell(int x, int y) {
@@ -63,28 +65,59 @@ struct SquarePictureRecord {
 };
 SquarePictureRecord SquarePictures[SquarePictureSlots];
 
-// What a kept square's picture depends on, 0 when the square must be painted.
-uint64_t SquarePictureKey(uint16_t x, uint16_t y, uint8_t letter, uint8_t number, int numberColour, int inkColour,
-                          bool implied, bool marked, bool knownClosed) {
+// What the pictures of a run of squares depend on besides the squares themselves: the text
+// style, the viewport and its clip. Worked out once for a whole diagram; a square painted in
+// full may change them (a number's style), and the next one works them out again.
+struct SquareContextRecord {
+  bool textKept;  // the bitmap font at size 1, across: text as kept pictures have it
+  viewporttype view;
+  int clipLeft, clipTop, clipRight, clipBottom;  // in screen coordinates
+  const bool (*implied)[MaxDown + 1];  // the implied squares of the whole grid, when known
+};
+
+void CurrentSquareContext(SquareContextRecord& c) {
   textsettingstype text;
   gettextsettings(&text);
-  if (text.font != DEFAULT_FONT || text.charsize != 1 || text.direction != HORIZ_DIR) return 0;
-  viewporttype view;
-  getviewsettings(&view);
-  const int left = view.left + x - 2, top = view.top + y - 2;
+  c.textKept = text.font == DEFAULT_FONT && text.charsize == 1 && text.direction == HORIZ_DIR;
+  getviewsettings(&c.view);
+  c.clipLeft = c.view.clip ? c.view.left : 0;
+  c.clipTop = c.view.clip ? c.view.top : 0;
+  c.clipRight = c.view.clip ? c.view.right : getmaxx();
+  c.clipBottom = c.view.clip ? c.view.bottom : getmaxy();
+  c.implied = nullptr;
+}
+
+// Whether a number's ink stays inside its square's lines, as last worked out for each square
+// (the ink depends on the number and the square's place on the screen only).
+struct NumberInkRecord {
+  uint8_t number;
+  bool inside;
+  int left, top;  // the square's top left corner on the screen
+};
+NumberInkRecord NumberInk[MaxAcross + 1][MaxDown + 1];
+
+bool NumberInkInside(int column, int row, uint16_t x, uint16_t y, uint8_t number, const SquareContextRecord& c) {
+  NumberInkRecord& known = NumberInk[column][row];
+  const int left = c.view.left + x, top = c.view.top + y;
+  if (known.number == number && known.left == left && known.top == top) return known.inside;
+  int x1, y1, x2, y2;
+  const bool inside = !textinkbox(SMALL_FONT, 2, x, y - 2, IntToStr(number), &x1, &y1, &x2, &y2) ||
+                      (x1 >= x - 1 && y1 >= y - 1 && x2 <= x + InsideWidth - 2 && y2 <= y + InsideHeight - 2);
+  known = {number, inside, left, top};
+  return inside;
+}
+
+// What a kept square's picture depends on, 0 when the square must be painted.
+uint64_t SquarePictureKey(int column, int row, uint16_t x, uint16_t y, uint8_t letter, uint8_t number,
+                          int numberColour, int inkColour, bool implied, bool marked, bool knownClosed,
+                          const SquareContextRecord& c) {
+  if (!c.textKept) return 0;
+  const int left = c.view.left + x - 2, top = c.view.top + y - 2;
   const int right = left + SquareWidth, bottom = top + SquareHeight;
-  const int clipRight = view.clip ? view.right : getmaxx(), clipBottom = view.clip ? view.bottom : getmaxy();
-  if (left < (view.clip ? view.left : 0) || top < (view.clip ? view.top : 0) || right > clipRight ||
-      bottom > clipBottom)
-    return 0;
+  if (left < c.clipLeft || top < c.clipTop || right > c.clipRight || bottom > c.clipBottom) return 0;
   // A filled square shows no number; a number must ink inside the square's lines.
   if (letter == FillCode) number = 0;
-  if (number != 0) {
-    int x1, y1, x2, y2;
-    if (textinkbox(SMALL_FONT, 2, x, y - 2, IntToStr(number), &x1, &y1, &x2, &y2) &&
-        (x1 < x - 1 || y1 < y - 1 || x2 > x + InsideWidth - 2 || y2 > y + InsideHeight - 2))
-      return 0;
-  }
+  if (number != 0 && !NumberInkInside(column, row, x, y, number, c)) return 0;
   if (!knownClosed && !closedbox(x - 2, y - 2, x + SquareWidth - 2, y + SquareHeight - 2, GridColour)) return 0;
   // A fill's pattern is aligned to the screen: its place modulo 8 counts.
   const uint64_t phase = letter == FillCode ? uint64_t((left + 1) & 7) << 3 | uint64_t((top + 1) & 7) : 0;
@@ -98,6 +131,7 @@ SquarePictureRecord& SquarePictureSlot(uint64_t key) {
 }
 
 void PutMarker(int column, int row, int colour);
+const bool (*CurrentImpliedSquares())[MaxDown + 1];
 
 // The diagram area while every square of the grid is known to be a clean box, and which of
 // them are known to show which kept picture (by a generation of the knowledge): kept while
@@ -134,6 +168,13 @@ void WatchDiagramArea(const viewporttype& view) {
                            view.top + MaxDown * SquareHeight + 1, Pc.Watches[AreaWatch].writes};
 }
 
+// The watch covers the diagram area of this viewport.
+bool WatchingDiagramArea(const viewporttype& view) {
+  const EmulatedPc::PageWatch& w = Pc.Watches[AreaWatch];
+  return w.x1 == view.left && w.y1 == view.top && w.x2 == view.left + MaxAcross * SquareWidth + 1 &&
+         w.y2 == view.top + MaxDown * SquareHeight + 1;
+}
+
 // The diagram area blank (in a colour not the lines'), with no drawing since.
 struct BlankAreaRecord {
   bool valid;
@@ -155,21 +196,30 @@ void KnowAreaClean() {
 
 // The whole square; its number in numberColour, its letter or fill in inkColour. Returns
 // whether the painting stayed inside the square's lines (it did not when the box was not
-// clean, or with a number reaching over them).
-bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkColour) {
+// clean, or with a number reaching over them). A context from the caller is the current one;
+// it is left unset (set false) when the square was painted in full.
+bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkColour,
+                   SquareContextRecord* context = nullptr, bool* contextKept = nullptr) {
+  SquareContextRecord own;
+  if (!context) {
+    CurrentSquareContext(own);
+    context = &own;
+  }
   uint16_t x, y;
   SquareOrigin(column, row, x, y);
   const uint8_t letter = PuzzleGrid.Letters[column][row];
   const uint8_t number = PuzzleGrid.Numbers[column][row];
-  const bool implied = ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
+  const bool implied = context->implied ? context->implied[column][row]
+                                        : SymmetryMode != NoSymmetry && ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
   const bool clean = AreaKnownClean();
-  const uint64_t key = SquarePictureKey(x, y, letter, number, numberColour, inkColour, implied,
-                                        PuzzleGrid.Marks[column][row] != 0, clean);
+  const uint64_t key = SquarePictureKey(column, row, x, y, letter, number, numberColour, inkColour, implied,
+                                        PuzzleGrid.Marks[column][row] != 0, clean, *context);
   // Known to show this very picture already: painting it gives the same pixels.
   const bool shown = clean && key != 0 && SquareShownKey[column][row] == key &&
                      SquareShownGeneration[column][row] == CleanArea.generation;
   SquarePictureRecord& kept = SquarePictureSlot(key);
   const bool again = shown || (key != 0 && kept.key == key);
+  if (contextKept) *contextKept = again;
   // The drawing state is left as painting leaves it, whether painted or put back.
   setfillstyle(SOLID_FILL, OpenColour);
   if (!again) floodfill(x, y, GridColour);
@@ -306,8 +356,18 @@ void DrawDiagram() {
   const uint32_t generation = CleanArea.generation;
   bool inside = true;
   HideMouse();
+  // The grid does not change while it is painted: its implied squares are worked out once.
+  const bool (*implied)[MaxDown + 1] = SymmetryMode != NoSymmetry ? CurrentImpliedSquares() : nullptr;
+  SquareContextRecord context;
+  bool contextKept = false;
   for (int column = 1; column <= PuzzleGrid.Across; column++)
-    for (int row = 1; row <= PuzzleGrid.Down; row++) inside = PaintSquareIn(column, row, InkColour) && inside;
+    for (int row = 1; row <= PuzzleGrid.Down; row++) {
+      if (!contextKept) {
+        CurrentSquareContext(context);
+        context.implied = implied;
+      }
+      inside = PaintSquareIn(column, row, InkColour, InkColour, &context, &contextKept) && inside;
+    }
   if (!known && inside && CleanArea.generation == generation) KnowAreaClean();
   ShowStatus("Buttons: left=fill/clear  right=number  middle=mark/unmark  ESC=switch");
   ShowMouse();
@@ -398,6 +458,8 @@ const ImpliedTableRecord& CurrentImpliedTable() {
   return t;
 }
 
+const bool (*CurrentImpliedSquares())[MaxDown + 1] { return CurrentImpliedTable().black; }
+
 }  // namespace
 
 void RefreshImpliedSquares() {
@@ -418,6 +480,7 @@ void RefreshImpliedSquares() {
 }
 
 void DrawClueFlag(int column, int row, bool number) {
+  AnyFlagShown = true;
   uint16_t x, y;
   SquareOrigin(column, row, x, y);
   if (number) {
@@ -433,10 +496,26 @@ void DrawClueFlag(int column, int row, bool number) {
 }
 
 void DrawSolutionFlag(int column, int row, bool square, bool number) {
+  AnyFlagShown = true;
   PaintSquareIn(column, row, number ? FlagColour : InkColour, square ? FlagColour : InkColour);
   FlagShown[column][row] = true;
 }
 
 void ClearClueFlags() {
+  // Painting a square takes its flag away: with no flag drawn since the last clearing, none shows.
+  if (!AnyFlagShown) return;
   RepaintWhere([](int column, int row) { return FlagShown[column][row]; });
+  // Squares outside the grid keep theirs until the grid grows over them.
+  AnyFlagShown = std::memchr(FlagShown, true, sizeof FlagShown) != nullptr;
+}
+
+uint64_t DiagramAreaDrawings() {
+  viewporttype view;
+  getviewsettings(&view);
+  if (!WatchingDiagramArea(view)) {
+    // A rectangle newly watched has no count of its own yet.
+    WatchDiagramArea(view);
+    Pc.Watches[AreaWatch].writes++;
+  }
+  return Pc.Watches[AreaWatch].writes;
 }

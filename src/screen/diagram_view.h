@@ -32,6 +32,9 @@ void ShowMarkMarker(int column, int row);
 void MarkerOnTop(int column, int row);
 std::string IntToStr(long n);
 
+// A count of the drawings that may have reached the diagram area of the current viewport:
+// while it stays, so do the area's pixels.
+uint64_t DiagramAreaDrawings();
 // Symmetry help: repaints every square whose implied-black pattern should show and does
 // not, or shows and should not (the pattern is painted by PaintSquare).
 void RefreshImpliedSquares();

@@ -104,15 +104,15 @@ bool ParseKey(std::string_view keyName, KeyPress& key, bool& dropped) {
       return true;
     }
   }
-  const std::string name(keyName);  // short names stay in the string itself
-  if (name.size() > 2 && name[0] == 'U' && name[1] == '+') {
+  if (keyName.size() > 2 && keyName[0] == 'U' && keyName[1] == '+') {
+    const std::string name(keyName);  // short names stay in the string itself
     char* end = nullptr;
     unsigned long u = std::strtoul(name.c_str() + 2, &end, 16);
     if (*end != 0) return false;
     dropped = !TypedChar(char32_t(u), key);
     return true;
   }
-  if (!BiosNamedKey(name, mods, key)) return false;
+  if (!BiosNamedKey(keyName, mods, key)) return false;
   dropped = key.scan == 0 && key.ch == 0;
   return true;
 }
