@@ -118,6 +118,19 @@ std::string MatchEntry(const std::string& dir, const std::string& part, bool hos
     if (matched) continue;
     const size_t n = std::strlen(e->d_name);  // 1 to 4 bytes a character
     if (n < wanted.size() || n > 4 * wanted.size()) continue;
+    // Most names are ASCII, one character a byte, themselves when decoded.
+    bool ascii = true;
+    for (size_t i = 0; i < n && ascii; i++) ascii = uint8_t(e->d_name[i]) < 0x80;
+    if (ascii) {
+      if (n != wanted.size()) continue;
+      size_t i = 0;
+      while (i < n && FoldCase(char32_t(uint8_t(e->d_name[i]))) == wanted[i]) i++;
+      if (i < n) continue;
+      found = e->d_name;
+      matched = true;
+      if (!collect) break;
+      continue;
+    }
     char32_t chars[sizeof e->d_name];
     if (EntryChars(e->d_name, n, chars) != wanted.size()) continue;
     size_t i = 0;

@@ -100,10 +100,10 @@ void MouseService8VerticalRange(uint16_t min, uint16_t max) {
 }
 
 void MouseService9GraphicsCursor(uint16_t hotX, uint16_t hotY, const uint16_t* masks) {
-  if (Pc.HotX == int16_t(hotX) && Pc.HotY == int16_t(hotY) &&
-      std::memcmp(Pc.ScreenMask, masks, sizeof Pc.ScreenMask) == 0 &&
-      std::memcmp(Pc.CursorMask, masks + 16, sizeof Pc.CursorMask) == 0)
-    return;
+  // The program sets its pointer's shape on most passes of its loop: the same shape changes nothing.
+  unsigned differ = 0;  // looked at without a call: the masks are 64 bytes
+  for (int i = 0; i < 16; i++) differ |= unsigned(masks[i] ^ Pc.ScreenMask[i]) | unsigned(masks[16 + i] ^ Pc.CursorMask[i]);
+  if (Pc.HotX == int16_t(hotX) && Pc.HotY == int16_t(hotY) && differ == 0) return;
   std::memcpy(Pc.ScreenMask, masks, sizeof Pc.ScreenMask);
   std::memcpy(Pc.CursorMask, masks + 16, sizeof Pc.CursorMask);
   Pc.HotX = int16_t(hotX);

@@ -59,11 +59,9 @@ void PaintNumber(int x, int y, uint8_t number, int colour) {
 constexpr int SquarePictureSlots = 1024;
 constexpr int AreaWatch = 0;  // the PC's watch on the diagram area
 constexpr int InsideWidth = SquareWidth - 1, InsideHeight = SquareHeight - 1;
-struct SquarePictureRecord {
-  uint64_t key;  // 0: nothing kept
-  uint8_t image[4 + InsideWidth * InsideHeight];
-};
-SquarePictureRecord SquarePictures[SquarePictureSlots];
+// The keys apart from the pictures: a square whose key is looked at reads no picture.
+uint64_t SquarePictureKeys[SquarePictureSlots];  // 0: nothing kept
+uint8_t SquarePictureImages[SquarePictureSlots][4 + InsideWidth * InsideHeight];
 
 // What the pictures of a run of squares depend on besides the squares themselves: the text
 // style, the viewport and its clip. Worked out once for a whole diagram; a square painted in
@@ -126,8 +124,8 @@ uint64_t SquarePictureKey(int column, int row, uint16_t x, uint16_t y, uint8_t l
          phase;
 }
 
-SquarePictureRecord& SquarePictureSlot(uint64_t key) {
-  return SquarePictures[(key * 0x9E3779B97F4A7C15u) >> 54];  // the top 10 bits of a multiplicative hash
+size_t SquarePictureSlot(uint64_t key) {
+  return size_t((key * 0x9E3779B97F4A7C15u) >> 54);  // the top 10 bits of a multiplicative hash
 }
 
 void PutMarker(int column, int row, int colour);
@@ -217,8 +215,8 @@ bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkCol
   // Known to show this very picture already: painting it gives the same pixels.
   const bool shown = clean && key != 0 && SquareShownKey[column][row] == key &&
                      SquareShownGeneration[column][row] == CleanArea.generation;
-  SquarePictureRecord& kept = SquarePictureSlot(key);
-  const bool again = shown || (key != 0 && kept.key == key);
+  const size_t slot = SquarePictureSlot(key);
+  const bool again = shown || (key != 0 && SquarePictureKeys[slot] == key);
   if (contextKept) *contextKept = again;
   // The drawing state is left as painting leaves it, whether painted or put back.
   setfillstyle(SOLID_FILL, OpenColour);
@@ -245,7 +243,7 @@ bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkCol
     return true;
   }
   if (again) {
-    putimage(x - 1, y - 1, kept.image, COPY_PUT);
+    putimage(x - 1, y - 1, SquarePictureImages[slot], COPY_PUT);
   } else {
     if (implied) PaintImpliedPattern(x, y);
     if (PuzzleGrid.Marks[column][row] != 0) PutMarker(column, row, MarkerColour);
@@ -253,8 +251,8 @@ bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkCol
       SquareShownKey[column][row] = 0;
       return false;
     }
-    getimage(x - 1, y - 1, x + InsideWidth - 2, y + InsideHeight - 2, kept.image);
-    kept.key = key;
+    getimage(x - 1, y - 1, x + InsideWidth - 2, y + InsideHeight - 2, SquarePictureImages[slot]);
+    SquarePictureKeys[slot] = key;
   }
   SquareShownKey[column][row] = key;
   SquareShownGeneration[column][row] = CleanArea.generation;
@@ -346,7 +344,7 @@ void SquareDrawingEnds(int column, int row, bool clean) {
 }
 
 void ForgetSquarePictures() {
-  for (SquarePictureRecord& kept : SquarePictures) kept.key = 0;
+  for (uint64_t& key : SquarePictureKeys) key = 0;
 }
 
 void DrawDiagram() {

@@ -62,6 +62,19 @@ struct LegendsShownRecord {
 };
 LegendsShownRecord LegendsShown{};
 
+// The legends' two boxes as drawn in the standard text style: each box is cleared first and
+// drawn inside its own viewport, so they come out the same whatever was there before, and
+// once drawn they are put back from these pictures.
+constexpr int KeypadBox[4] = {450, 253, 558, 303}, MenuKeysBox[4] = {573, 253, 631, 303};
+constexpr size_t BoxImageSize(const int (&b)[4]) { return 4 + size_t(b[2] - b[0] + 1) * size_t(b[3] - b[1] + 1); }
+struct LegendsPictureRecord {
+  bool valid;
+  uint8_t keypad[BoxImageSize(KeypadBox)], menuKeys[BoxImageSize(MenuKeysBox)];
+};
+LegendsPictureRecord LegendsPicture{};
+
+void DrawLegendBoxes();
+
 // The text style the legends are drawn in: only then are they the same each time.
 bool StandardText() {
   textsettingstype text;
@@ -80,6 +93,28 @@ void DrawLegends() {
     ResetViewport(11, 1);
     return;
   }
+  if (standard && LegendsPicture.valid) {
+    setviewport(0, 0, getmaxx(), getmaxy(), 1);
+    putimage(KeypadBox[0], KeypadBox[1], LegendsPicture.keypad, COPY_PUT);
+    putimage(MenuKeysBox[0], MenuKeysBox[1], LegendsPicture.menuKeys, COPY_PUT);
+    setfillstyle(SOLID_FILL, 5);
+    ResetViewport(11, 1);
+  } else {
+    DrawLegendBoxes();
+    if (standard) {
+      getimage(KeypadBox[0], KeypadBox[1], KeypadBox[2], KeypadBox[3], LegendsPicture.keypad);
+      getimage(MenuKeysBox[0], MenuKeysBox[1], MenuKeysBox[2], MenuKeysBox[3], LegendsPicture.menuKeys);
+      LegendsPicture.valid = true;
+    }
+  }
+  LegendsShown.valid = standard;
+  Pc.Watches[LegendsWatch] = {LegendsX1, LegendsY1, LegendsX2, LegendsY2, watch.writes};
+  LegendsShown.writes = watch.writes;
+}
+
+namespace {
+
+void DrawLegendBoxes() {
   // The numeric keypad as it acts over the diagram ...
   DrawLegendBox(450, 253, 558, 303, 10, 6);
   outtextxy(3, 4, "Diagram:");
@@ -94,10 +129,9 @@ void DrawLegends() {
   outtextxy(3, 26, " Enter");
   outtextxy(3, 37, "   \x19");
   ResetViewport(11, 1);
-  LegendsShown.valid = standard;
-  Pc.Watches[LegendsWatch] = {LegendsX1, LegendsY1, LegendsX2, LegendsY2, watch.writes};
-  LegendsShown.writes = watch.writes;
 }
+
+}  // namespace
 
 bool AskYesNo(const std::string& prompt) {
   PlayCue(0);

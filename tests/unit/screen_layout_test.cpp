@@ -147,6 +147,7 @@ TEST(Legends, DrawnAgainAsOnAFreshScreen) {
     }
     setcolor(3);
     setfillstyle(SLASH_FILL, 9);
+    if (round >= 4) setviewport(10, 10, 200, 200, 1);  // drawn or put back, in their own place
     DrawLegends();
     for (int y = 253; y <= 303; y++)
       for (int x = 450; x <= 631; x++)

@@ -23,6 +23,12 @@ namespace {
 
 constexpr long KeyTestGraceMs = 50;
 
+// Whether a word is the given name: a compare of known length, without a call.
+template <size_t N>
+bool Is(std::string_view word, const char (&name)[N]) {
+  return word.size() == N - 1 && std::memcmp(word.data(), name, N - 1) == 0;
+}
+
 // A decimal number with an optional sign, -100000 to 100000000.
 bool ParseInt(std::string_view s, int& value) {
   const char* first = s.data();
@@ -40,9 +46,9 @@ bool ParseInt(std::string_view s, int& value) {
 }
 
 bool ParseButton(std::string_view s, int& b) {
-  if (s == "left") b = 0;
-  else if (s == "right") b = 1;
-  else if (s == "middle") b = 2;
+  if (Is(s, "left")) b = 0;
+  else if (Is(s, "right")) b = 1;
+  else if (Is(s, "middle")) b = 2;
   else return false;
   return true;
 }
@@ -64,7 +70,7 @@ bool TypedChar(char32_t u, KeyPress& key) {
 
 // One key of a `key` or `burst` line: modifiers, then a character or a name. `dropped`
 // means the key exists but gives nothing the BIOS would store.
-bool ParseKey(std::string_view keyName, KeyPress& key, bool& dropped) {
+bool ParseKeyName(std::string_view keyName, KeyPress& key, bool& dropped) {
   dropped = false;
   int mods = 0;
   for (;;) {
@@ -115,6 +121,31 @@ bool ParseKey(std::string_view keyName, KeyPress& key, bool& dropped) {
   if (!BiosNamedKey(keyName, mods, key)) return false;
   dropped = key.scan == 0 && key.ch == 0;
   return true;
+}
+
+// The same, remembered for the names last met: a script names a few keys many times.
+bool ParseKey(std::string_view keyName, KeyPress& key, bool& dropped) {
+  struct KnownKey {
+    char name[16];
+    uint8_t size;  // 0: nothing known
+    bool valid, dropped;
+    KeyPress key;
+  };
+  static KnownKey known[256];
+  const size_t n = keyName.size();
+  if (n < 2 || n > sizeof known[0].name) return ParseKeyName(keyName, key, dropped);
+  unsigned hash = unsigned(n);
+  for (char c : keyName) hash = hash * 31 + uint8_t(c);
+  KnownKey& k = known[hash & 255];
+  if (k.size != n || std::memcmp(k.name, keyName.data(), n) != 0) {
+    k.size = uint8_t(n);
+    std::memcpy(k.name, keyName.data(), n);
+    k.key = {};
+    k.valid = ParseKeyName(keyName, k.key, k.dropped);
+  }
+  dropped = k.valid && k.dropped;
+  if (k.valid) key = k.key;
+  return k.valid;
 }
 
 // White space as the C locale has it.
@@ -251,7 +282,7 @@ bool ScriptReader::Next(ScriptStep& step, std::string& error) {
     step.line = lineNo_;
     switch (cmd.size()) {
       case 3:
-        if (cmd == "key") {
+        if (Is(cmd, "key")) {
           size_t probe = at_;
           if (!NextWord(line_, probe, word)) return Fail(cmd, " takes keys", error);
           if (checkOnly_) {
@@ -268,7 +299,7 @@ bool ScriptReader::Next(ScriptStep& step, std::string& error) {
         }
         break;
       case 4:
-        if (cmd == "move") {
+        if (Is(cmd, "move")) {
           step.kind = StepKind::Move;
           std::string_view x, y;
           if (!NextWord(line_, at_, x) || !NextWord(line_, at_, y) || MoreWords(line_, at_) ||
@@ -276,8 +307,8 @@ bool ScriptReader::Next(ScriptStep& step, std::string& error) {
             return Fail("move takes X Y", "", error);
           return true;
         }
-        if (cmd == "down") return Buttons(cmd, step, error);
-        if (cmd == "type") {
+        if (Is(cmd, "down")) return Buttons(cmd, step, error);
+        if (Is(cmd, "type")) {
           // Every character of the rest of the line, the one after "type" being the space
           // that ends the command. A text is always understood.
           if (checkOnly_) continue;
@@ -287,30 +318,30 @@ bool ScriptReader::Next(ScriptStep& step, std::string& error) {
           expanding_ = Expanding::Text;
           continue;
         }
-        if (cmd == "wait") {
+        if (Is(cmd, "wait")) {
           step.kind = StepKind::Wait;
           std::string_view ms;
           if (!NextWord(line_, at_, ms) || MoreWords(line_, at_) || !ParseInt(ms, step.ms) || step.ms < 0)
             return Fail("wait takes MS", "", error);
           return true;
         }
-        if (cmd == "snap") return FileStep(StepKind::Snap, "snap takes FILE", step, error);
-        if (cmd == "clue") {
+        if (Is(cmd, "snap")) return FileStep(StepKind::Snap, "snap takes FILE", step, error);
+        if (Is(cmd, "clue")) {
           step.kind = StepKind::ClueClick;
           std::string_view list, number;
           if (!NextWord(line_, at_, list) || !NextWord(line_, at_, number) || MoreWords(line_, at_) ||
-              (list != "across" && list != "down") || !ParseInt(number, step.number))
+              (!Is(list, "across") && !Is(list, "down")) || !ParseInt(number, step.number))
             return Fail("clue takes across|down N", "", error);
-          step.list = list == "across" ? 0 : 1;
+          step.list = Is(list, "across") ? 0 : 1;
           return true;
         }
         break;
       case 2:
-        if (cmd == "up") return Buttons(cmd, step, error);
+        if (Is(cmd, "up")) return Buttons(cmd, step, error);
         break;
       case 5:
-        if (cmd == "click") return Buttons(cmd, step, error);
-        if (cmd == "burst") {
+        if (Is(cmd, "click")) return Buttons(cmd, step, error);
+        if (Is(cmd, "burst")) {
           step.kind = StepKind::Keys;
           bool any = false;
           while (NextWord(line_, at_, word)) {
@@ -323,15 +354,15 @@ bool ScriptReader::Next(ScriptStep& step, std::string& error) {
           if (!any) return Fail(cmd, " takes keys", error);
           return true;
         }
-        if (cmd == "title") return FileStep(StepKind::Title, "title takes FILE", step, error);
-        if (cmd == "panel") return FileStep(StepKind::PanelText, "panel takes FILE", step, error);
-        if (cmd == "close") {
+        if (Is(cmd, "title")) return FileStep(StepKind::Title, "title takes FILE", step, error);
+        if (Is(cmd, "panel")) return FileStep(StepKind::PanelText, "panel takes FILE", step, error);
+        if (Is(cmd, "close")) {
           step.kind = StepKind::Close;
           return true;
         }
         break;
       case 9:
-        if (cmd == "panelsnap") {
+        if (Is(cmd, "panelsnap")) {
           step.kind = StepKind::PanelSnap;
           step.width = 320;
           step.height = 720;
@@ -362,13 +393,13 @@ bool ScriptReader::Buttons(std::string_view cmd, ScriptStep& step, std::string& 
     if (!ParseButton(word, b)) return Fail("unknown button ", word, error);
     step.buttons.push_back(b);
   }
-  if (cmd == "up") {
+  if (Is(cmd, "up")) {
     step.kind = step.buttons.empty() ? StepKind::UpAll : StepKind::Up;
     return true;
   }
   if (step.buttons.empty()) return Fail(cmd, " takes buttons", error);
   step.kind = StepKind::Down;
-  if (cmd == "click" && !checkOnly_) expanding_ = Expanding::Release;
+  if (Is(cmd, "click") && !checkOnly_) expanding_ = Expanding::Release;
   return true;
 }
 
