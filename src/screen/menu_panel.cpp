@@ -1,6 +1,7 @@
 #include "screen/menu_panel.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "devices/mouse_keyboard.h"
 #include "platform/graphics_library.h"
@@ -18,6 +19,37 @@ const char* const MenuTexts[14] = {
     "E.Clear fills",      "F.Clear marks",        "G.Redraw diagram",   "H.Restart program",
     "I.Save to file",     "J.Move all data:\x18\x19\x1A\x1B", "K.Move marked data",
     "L.Clear numbers",    "M.Print puzzle",       "N.Exit program"};
+
+// The panel as last drawn: its outline and fill cover a rectangle whole and the texts lie
+// inside, so for the same items, place, colours and viewport the same pixels come out, put
+// back from this picture. A panel the clip cuts is always drawn.
+struct MenuPictureRecord {
+  bool valid;
+  std::vector<std::string> items;
+  int left, top, textColour, fillColour, outlineColour;
+  viewporttype view;
+  std::vector<uint8_t> image;
+};
+MenuPictureRecord MenuPicture{};
+
+bool SameView(const viewporttype& a, const viewporttype& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom && a.clip == b.clip;
+}
+
+bool MenuPictureFits(const MenuPictureRecord& m, const std::string* items, int count, int left, int top,
+                     int textColour, int fillColour, int outlineColour, const viewporttype& view) {
+  if (!m.valid || m.left != left || m.top != top || m.textColour != textColour || m.fillColour != fillColour ||
+      m.outlineColour != outlineColour || !SameView(m.view, view) || m.items.size() != size_t(count))
+    return false;
+  for (int i = 1; i <= count; i++)
+    if (m.items[size_t(i - 1)] != items[i]) return false;
+  return true;
+}
+
+// The panel's rectangle, outline and all, inside the viewport (and so on the screen).
+bool PanelInside(int x1, int y1, int x2, int y2, const viewporttype& view) {
+  return x1 >= 0 && y1 >= 0 && x2 <= view.right - view.left && y2 <= view.bottom - view.top;
+}
 
 }  // namespace
 
@@ -44,9 +76,31 @@ void DrawMenu(const std::string* items, int count, int left, int top, int textCo
   rowHeight = uint16_t(textheight("I") + 8);
   right = uint16_t(left + int(longest) * textwidth("W"));
   bottom = uint16_t(top + count * rowHeight);
-  DrawBoxedPanel(left, top, right, bottom, outlineColour, fillColour);
-  setcolor(textColour);
-  for (int i = 1; i <= count; i++) outtextxy(left, top + (i - 1) * rowHeight, items[i]);
+  viewporttype view;
+  getviewsettings(&view);
+  const int x1 = left - 8, y1 = top - 8, x2 = right + 8, y2 = bottom + 2;
+  MenuPictureRecord& m = MenuPicture;
+  if (MenuPictureFits(m, items, count, left, top, textColour, fillColour, outlineColour, view)) {
+    putimage(x1, y1, m.image.data(), COPY_PUT);
+    // The drawing state as drawing the panel leaves it.
+    setcolor(outlineColour);
+    setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
+    setfillstyle(SOLID_FILL, fillColour);
+    setcolor(textColour);
+  } else {
+    DrawBoxedPanel(left, top, right, bottom, outlineColour, fillColour);
+    setcolor(textColour);
+    for (int i = 1; i <= count; i++) outtextxy(left, top + (i - 1) * rowHeight, items[i]);
+    m.valid = PanelInside(x1, y1, x2, y2, view);
+    if (m.valid) {
+      m.items.assign(items + 1, items + count + 1);
+      m.left = left, m.top = top;
+      m.textColour = textColour, m.fillColour = fillColour, m.outlineColour = outlineColour;
+      m.view = view;
+      m.image.resize(imagesize(x1, y1, x2, y2));
+      getimage(x1, y1, x2, y2, m.image.data());
+    }
+  }
   if (!MouseReset()) {
     std::fputs("plorin: the mouse driver no longer answers its reset; stopping.\n", stderr);
     Halt(1);

@@ -3,6 +3,9 @@
 #include "devices/mouse_keyboard.h"
 #include "working_screen_fixture.h"
 
+#include <random>
+#include <vector>
+
 namespace {
 
 // The shape the driver holds, told apart by hot spot and the first mask rows.
@@ -99,6 +102,65 @@ TEST(BuildMenu, GeometryAndPanel) {
   EXPECT_EQ(Pc.MouseX, 455);
   EXPECT_EQ(Pc.MouseY, 15);
   EXPECT_EQ(Pc.PointerCounter, 0);
+}
+
+// Noise over the whole page, counted as drawing so that nothing kept of it stays trusted.
+void NoisePage(unsigned seed) {
+  std::mt19937 rng(seed);
+  for (auto& row : Pc.Pages[0])
+    for (uint8_t& p : row) p = uint8_t(rng() % 16);
+  NotePageDrawing(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+}
+
+struct DrawingState {
+  int colour, thickness, fillPixel;
+};
+
+DrawingState StateNow() {
+  DrawingState s;
+  s.colour = getcolor();
+  linesettingstype line;
+  getlinesettings(&line);
+  s.thickness = line.thickness;
+  viewporttype view;
+  getviewsettings(&view);
+  setviewport(0, 0, getmaxx(), getmaxy(), 1);
+  bar(0, 340, 3, 343);  // shows the fill style
+  s.fillPixel = Px(1, 341);
+  setviewport(view.left, view.top, view.right, view.bottom, view.clip);
+  return s;
+}
+
+TEST(BuildMenu, PutBackAsDrawnOnAnyBackground) {
+  OpenTestScreen();
+  auto drawn = [](unsigned seed, DrawingState& state) {
+    setviewport(0, 0, getmaxx(), getmaxy(), 1);
+    NoisePage(seed);
+    setcolor(9);
+    setlinestyle(SOLID_LINE, 0, NORM_WIDTH);
+    setfillstyle(SLASH_FILL, 12);
+    BuildMenu();
+    state = StateNow();
+    return std::vector<uint8_t>(&Pc.Pages[0][0][0], &Pc.Pages[0][0][0] + sizeof Pc.Pages[0]);
+  };
+  auto elsewhere = [] {  // another viewport: the panel is drawn, not put back, next time
+    setviewport(0, 0, getmaxx(), getmaxy(), 0);
+    BuildMenu();
+  };
+  DrawingState truthState, keptState, againState;
+  elsewhere();
+  const std::vector<uint8_t> truth = drawn(7, truthState);  // drawn on the first background
+  elsewhere();
+  drawn(8, keptState);  // drawn on another, and kept
+  const std::vector<uint8_t> again = drawn(7, againState);  // put back on the first
+  for (int y = 0; y < ScreenHeight; y++)
+    for (int x = 0; x < ScreenWidth; x++)
+      ASSERT_EQ(again[size_t(y * ScreenWidth + x)], truth[size_t(y * ScreenWidth + x)]) << x << "," << y;
+  for (const DrawingState& s : {keptState, againState}) {
+    EXPECT_EQ(s.colour, truthState.colour);
+    EXPECT_EQ(s.thickness, truthState.thickness);
+    EXPECT_EQ(s.fillPixel, truthState.fillPixel);
+  }
 }
 
 TEST(DrawBoxedPanel, MarginsAndLeftoverStyle) {
