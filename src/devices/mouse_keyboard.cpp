@@ -105,8 +105,14 @@ uint16_t GetButtonRelease(uint16_t button, uint16_t& count, uint16_t& x, uint16_
 
 void SetPointerShape(int shape) {
   if (shape < 1 || shape > 3) return;
+  // The main loop sets the shape on every pass: the one set last, unchanged since, stays.
+  static int lastShape = 0;
+  static uint64_t lastWrites = 0;
+  if (shape == lastShape && Pc.ShapeWrites == lastWrites) return;
   const PointerShapeRecord& record = Shapes[shape - 1];
   MouseService9GraphicsCursor(record.hotX, record.hotY, record.masks);
+  lastShape = shape;
+  lastWrites = Pc.ShapeWrites;
 }
 
 bool KeyWaiting() { return BiosKeyWaiting(); }

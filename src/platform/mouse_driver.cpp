@@ -54,6 +54,7 @@ MouseAnswer MouseService0Reset() {
   Pc.MouseY = ScreenHeight / 2;
   std::memcpy(Pc.ScreenMask, DefaultScreenMask, sizeof Pc.ScreenMask);
   std::memcpy(Pc.CursorMask, DefaultCursorMask, sizeof Pc.CursorMask);
+  Pc.ShapeWrites++;
   Pc.HotX = 0;
   Pc.HotY = 0;
   std::memset(Pc.ButtonLog, 0, sizeof Pc.ButtonLog);
@@ -108,5 +109,6 @@ void MouseService9GraphicsCursor(uint16_t hotX, uint16_t hotY, const uint16_t* m
   std::memcpy(Pc.CursorMask, masks + 16, sizeof Pc.CursorMask);
   Pc.HotX = int16_t(hotX);
   Pc.HotY = int16_t(hotY);
+  Pc.ShapeWrites++;
   PictureChangedIfShown();
 }

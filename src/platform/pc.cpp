@@ -43,6 +43,7 @@ void ResetPc() {
   Pc.PointerCounter = -1;
   std::memset(Pc.ScreenMask, 0xFF, sizeof Pc.ScreenMask);
   std::memset(Pc.CursorMask, 0, sizeof Pc.CursorMask);
+  Pc.ShapeWrites++;
   Pc.HotX = Pc.HotY = 0;
   std::memset(Pc.ButtonLog, 0, sizeof Pc.ButtonLog);
   Pc.Keys.clear();

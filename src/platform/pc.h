@@ -33,6 +33,7 @@ struct EmulatedPc {
   uint16_t Buttons;  // as the driver reports them: bit 0 left, bit 1 right, bit 2 middle
   int PointerCounter;  // 0 shown, below 0 hidden
   uint16_t ScreenMask[16], CursorMask[16];
+  uint64_t ShapeWrites;  // counts the changes of the masks and the hot spot
   int HotX, HotY;
   MouseButtonLog ButtonLog[3];
   // Keyboard BIOS buffer.

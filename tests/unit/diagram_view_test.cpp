@@ -357,3 +357,39 @@ TEST(DrawDiagram, AfterAnyDrawingAsSquaresPaintedInFull) {
   }
   SymmetryMode = NoSymmetry;
 }
+
+// A grid drawn again on a working screen drawn anew, holding what it held, or a square
+// changed since, comes out as every square painted in full.
+TEST(DrawDiagram, DrawnAgainOnANewScreenAsSquaresPaintedInFull) {
+  std::mt19937 rng(31);
+  auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+  const uint8_t letters[] = {' ', 'D', FillCode};
+  for (int round = 0; round < 12; round++) {
+    OpenTestScreen(uniform(5, MaxAcross), uniform(5, MaxDown));
+    SymmetryMode = SymmetryKind(round % 4);
+    for (int c = 1; c <= PuzzleGrid.Across; c++)
+      for (int r = 1; r <= PuzzleGrid.Down; r++) {
+        PuzzleGrid.Letters[c][r] = letters[uniform(0, 2)];
+        PuzzleGrid.Numbers[c][r] = uint8_t(uniform(0, 9) == 0 ? uniform(1, 99) : 0);
+        PuzzleGrid.Marks[c][r] = uint8_t(uniform(0, 5) == 0);
+      }
+    RebuildDiagramArea();
+    DrawDiagram();
+    for (int again = 0; again < 3; again++) {
+      if (again == 2) PuzzleGrid.Letters[1][1] = PuzzleGrid.Letters[1][1] == 'F' ? ' ' : 'F';
+      cleardevice();
+      DiagramAreaBlanked();
+      DrawGridLines();
+      const std::vector<uint8_t> full = PaintedInFull();
+      ASSERT_EQ(full.size(), sizeof Pc.Pages[0]);
+      setcolor(3);
+      setfillstyle(SLASH_FILL, 9);
+      DrawDiagram();
+      for (int py = 0; py <= 338; py++)
+        for (int px = 0; px <= 439; px++)
+          ASSERT_EQ(Pc.Pages[0][py][px], full[size_t(py * ScreenWidth + px)])
+              << "round " << round << " again " << again << " at " << px << "," << py;
+    }
+  }
+  SymmetryMode = NoSymmetry;
+}
