@@ -1,7 +1,6 @@
 #include "screen/diagram_view.h"
 
 #include <cstring>
-#include <vector>
 
 #include "devices/mouse_keyboard.h"
 #include "platform/graphics_library.h"
@@ -348,87 +347,6 @@ void ForgetSquarePictures() {
   for (uint64_t& key : SquarePictureKeys) key = 0;
 }
 
-namespace {
-
-// The whole grid as DrawDiagram last painted it from kept pictures only, on clean boxes: the
-// squares' keys follow from what the grid holds, the mode and the drawing state, so a grid
-// that holds the same, painted on clean boxes in the same state, comes out the same pixels,
-// lines and all, and is put back in one piece.
-struct GridPictureRecord {
-  bool valid;
-  uint8_t letters[MaxAcross + 1][MaxDown + 1], numbers[MaxAcross + 1][MaxDown + 1], marks[MaxAcross + 1][MaxDown + 1];
-  uint8_t across, down;
-  SymmetryKind mode;
-  SquareContextRecord context;
-  uint64_t keys[MaxAcross + 1][MaxDown + 1];
-  bool implied[MaxAcross + 1][MaxDown + 1];
-  std::vector<uint8_t> image;  // the grid's lines and squares, from (1, 1)
-};
-GridPictureRecord GridPicture{};
-
-bool SameContext(const SquareContextRecord& a, const SquareContextRecord& b) {
-  return a.textKept == b.textKept && SameView(a.view, b.view);
-}
-
-bool GridPictureFits(const SquareContextRecord& context) {
-  const GridPictureRecord& g = GridPicture;
-  return g.valid && g.across == PuzzleGrid.Across && g.down == PuzzleGrid.Down && g.mode == SymmetryMode &&
-         SameContext(g.context, context) && std::memcmp(g.letters, PuzzleGrid.Letters, sizeof g.letters) == 0 &&
-         std::memcmp(g.numbers, PuzzleGrid.Numbers, sizeof g.numbers) == 0 &&
-         std::memcmp(g.marks, PuzzleGrid.Marks, sizeof g.marks) == 0;
-}
-
-int GridRight() { return PuzzleGrid.Across * SquareWidth + 1; }
-int GridBottom() { return PuzzleGrid.Down * SquareHeight + 1; }
-
-// The grid painted square by square has shown its kept pictures: they are kept as one.
-void KeepGridPicture(const SquareContextRecord& context, const bool (*implied)[MaxDown + 1]) {
-  GridPictureRecord& g = GridPicture;
-  g.valid = false;
-  if (!AreaKnownClean()) return;
-  for (int column = 1; column <= PuzzleGrid.Across; column++)
-    for (int row = 1; row <= PuzzleGrid.Down; row++)
-      if (SquareShownKey[column][row] == 0 || SquareShownGeneration[column][row] != CleanArea.generation) return;
-  std::memcpy(g.letters, PuzzleGrid.Letters, sizeof g.letters);
-  std::memcpy(g.numbers, PuzzleGrid.Numbers, sizeof g.numbers);
-  std::memcpy(g.marks, PuzzleGrid.Marks, sizeof g.marks);
-  g.across = PuzzleGrid.Across;
-  g.down = PuzzleGrid.Down;
-  g.mode = SymmetryMode;
-  g.context = context;
-  std::memcpy(g.keys, SquareShownKey, sizeof g.keys);
-  if (implied) std::memcpy(g.implied, implied, sizeof g.implied);
-  else std::memset(g.implied, 0, sizeof g.implied);
-  g.image.resize(imagesize(1, 1, GridRight(), GridBottom()));
-  getimage(1, 1, GridRight(), GridBottom(), g.image.data());
-  g.valid = true;
-}
-
-// The kept grid put back, and everything known of its squares as painting them leaves it.
-void PutBackGridPicture() {
-  const GridPictureRecord& g = GridPicture;
-  putimage(1, 1, g.image.data(), COPY_PUT);
-  for (int column = 1; column <= PuzzleGrid.Across; column++)
-    for (int row = 1; row <= PuzzleGrid.Down; row++) {
-      ImpliedShown[column][row] = g.implied[column][row];
-      FlagShown[column][row] = false;
-      SquareShownKey[column][row] = g.keys[column][row];
-      SquareShownGeneration[column][row] = CleanArea.generation;
-    }
-  KnowAreaClean();
-  // The drawing state as the last square's painting leaves it.
-  setfillstyle(SOLID_FILL, OpenColour);
-  if (PuzzleGrid.Letters[PuzzleGrid.Across][PuzzleGrid.Down] == FillCode) {
-    setcolor(InkColour);
-    setfillstyle(SLASH_FILL, InkColour);
-  } else {
-    setcolor(OpenColour);
-    setcolor(InkColour);
-  }
-}
-
-}  // namespace
-
 void DrawDiagram() {
   // When every square was a clean box and stayed inside its lines, the area is clean after.
   const bool known = AreaKnownClean();
@@ -439,24 +357,16 @@ void DrawDiagram() {
   // The grid does not change while it is painted: its implied squares are worked out once.
   const bool (*implied)[MaxDown + 1] = SymmetryMode != NoSymmetry ? CurrentImpliedSquares() : nullptr;
   SquareContextRecord context;
-  CurrentSquareContext(context);
-  context.implied = implied;
-  if (known && GridPictureFits(context)) {
-    PutBackGridPicture();
-  } else {
-    const SquareContextRecord first = context;
-    bool contextKept = true;
-    for (int column = 1; column <= PuzzleGrid.Across; column++)
-      for (int row = 1; row <= PuzzleGrid.Down; row++) {
-        if (!contextKept) {
-          CurrentSquareContext(context);
-          context.implied = implied;
-        }
-        inside = PaintSquareIn(column, row, InkColour, InkColour, &context, &contextKept) && inside;
+  bool contextKept = false;
+  for (int column = 1; column <= PuzzleGrid.Across; column++)
+    for (int row = 1; row <= PuzzleGrid.Down; row++) {
+      if (!contextKept) {
+        CurrentSquareContext(context);
+        context.implied = implied;
       }
-    if (!known && inside && CleanArea.generation == generation) KnowAreaClean();
-    KeepGridPicture(first, implied);
-  }
+      inside = PaintSquareIn(column, row, InkColour, InkColour, &context, &contextKept) && inside;
+    }
+  if (!known && inside && CleanArea.generation == generation) KnowAreaClean();
   ShowStatus("Buttons: left=fill/clear  right=number  middle=mark/unmark  ESC=switch");
   ShowMouse();
 }
