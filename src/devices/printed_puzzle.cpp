@@ -26,36 +26,39 @@ const char* const SquareUnderline = "____";
 static bool IsFilled(int column, int row) { return PuzzleGrid.Letters[column][row] == FillCode; }
 
 // The number right-aligned in 3 characters, padded with blanks on the left.
-static std::string Number3(int number) {
-  std::string digits = std::to_string(number);
-  return std::string(3 - digits.size(), ' ') + digits;
+static void AddNumber3(std::string& line, int number) {
+  const std::string digits = std::to_string(number);
+  line.append(3 - digits.size(), ' ');
+  line += digits;
 }
 
 // "_" and "____" per column: the top border, and the underline that closes each row.
-static std::string Underline() {
-  std::string line = "_";
+static void AddUnderline(std::string& line) {
+  line += '_';
   for (int column = 1; column <= PuzzleGrid.Across; ++column) line += SquareUnderline;
-  return line;
 }
 
-static std::string NumberLine(int row) {
-  std::string line = Bar;
+static void AddNumberLine(std::string& line, int row) {
+  line += Bar;
   for (int column = 1; column <= PuzzleGrid.Across; ++column) {
     int number = PuzzleGrid.Numbers[column][row];
-    if (IsFilled(column, row))
+    if (IsFilled(column, row)) {
       line += Fill;
-    else if (number > 0)
-      line += SuperscriptOn + Number3(number) + SuperscriptOff;
-    else
+    } else if (number > 0) {
+      line += SuperscriptOn;
+      AddNumber3(line, number);
+      line += SuperscriptOff;
+    } else {
       line += BlankCell;
+    }
     line += Bar;
   }
-  return line + LineEnd;
+  line += LineEnd;
 }
 
 // The letters, then CR without LF so the underline prints over them.
-static std::string LetterLine(int row) {
-  std::string line = Bar;
+static void AddLetterLine(std::string& line, int row) {
+  line += Bar;
   for (int column = 1; column <= PuzzleGrid.Across; ++column) {
     if (IsFilled(column, row)) {
       line += Fill;
@@ -66,7 +69,9 @@ static std::string LetterLine(int row) {
     }
     line += Bar;
   }
-  return line + "\r" + Underline() + LineEnd;
+  line += '\r';
+  AddUnderline(line);
+  line += LineEnd;
 }
 
 // ---- The clue lists of a sheet with a published source, after the sheet ----
@@ -157,8 +162,13 @@ static std::string ClueListBytes(int sheetLines) {
 
 std::string PrintedPuzzleBytes() {
   std::string bytes = LineEnd;
-  bytes += Underline() + LineEnd;
-  for (int row = 1; row <= PuzzleGrid.Down; ++row) bytes += NumberLine(row) + LetterLine(row);
+  bytes.reserve(size_t(PuzzleGrid.Down + 1) * size_t(PuzzleGrid.Across + 1) * 24);
+  AddUnderline(bytes);
+  bytes += LineEnd;
+  for (int row = 1; row <= PuzzleGrid.Down; ++row) {
+    AddNumberLine(bytes, row);
+    AddLetterLine(bytes, row);
+  }
   // A sheet without a published source prints exactly the sheet.
   if (PublishedPuzzle.Present) bytes += ClueListBytes(2 + 2 * PuzzleGrid.Down);
   return bytes;

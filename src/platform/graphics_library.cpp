@@ -788,8 +788,11 @@ void putimage(int x, int y, const void* bitmap, int op) {
   const int sx = G.viewX1 + x, sy = G.viewY1 + y;
   const int x1 = std::max(sx, ClipX1), x2 = std::min(sx + int(width) - 1, ClipX2);
   const int y1 = std::max(sy, ClipY1), y2 = std::min(sy + int(height) - 1, ClipY2);
-  if (x1 == sx && x2 == sx + 17 && width == 18) {
-    // The inside of a diagram square, the most common image: rows of a known width.
+  if (x1 == sx && x2 == sx + 17 && width == 18 && y1 == sy && y2 == sy + 14 && height == 15) {
+    // The inside of a diagram square, the most common image, whole: a known shape.
+    uint8_t* to = &Page()[sy][sx];
+    for (int j = 0; j < 15; j++) std::memcpy(to + j * ScreenWidth, in + j * 18, 18);
+  } else if (x1 == sx && x2 == sx + 17 && width == 18) {
     for (int py = y1; py <= y2; py++) std::memcpy(&Page()[py][x1], in + (py - sy) * 18, 18);
   } else {
     for (int py = y1; py <= y2 && x1 <= x2; py++)

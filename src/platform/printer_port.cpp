@@ -94,6 +94,8 @@ static bool OpenRaw() {
 // of the program (SIGPIPE is held back and taken away); one whose reader takes nothing
 // for PipeTimeoutMs is a printer that is not ready.
 static bool WriteRawBytes(const std::string& bytes) {
+  // Only a pipe raises SIGPIPE: a file or a device takes the bytes without the signal held.
+  if (!RawIsPipe) return WriteAll(RawFd, bytes);
   sigset_t pipeSignal, before;
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);

@@ -29,8 +29,8 @@ void ForgetUnusedSources() {
 }
 
 // One step from one list to the other: the sheet now goes on `to`, the grid takes the top of `from`.
-bool Step(std::deque<PuzzleGridRecord>& from, std::deque<uint64_t>& fromSources,
-          std::deque<PuzzleGridRecord>& to, std::deque<uint64_t>& toSources, PuzzleGridRecord& grid) {
+bool Step(SheetRow& from, std::deque<uint64_t>& fromSources, SheetRow& to, std::deque<uint64_t>& toSources,
+          PuzzleGridRecord& grid) {
   if (from.empty()) return false;
   to.push_back(grid);
   toSources.push_back(PublishedPuzzle.Source);
