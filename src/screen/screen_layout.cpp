@@ -1,5 +1,9 @@
 #include "screen/screen_layout.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "devices/mouse_keyboard.h"
 #include "devices/sound_cues.h"
 #include "platform/graphics_library.h"
@@ -9,6 +13,8 @@ namespace {
 
 // Upper-cases a..z only; every other code stays as it is.
 uint8_t UpCase(uint8_t ch) { return (ch >= 'a' && ch <= 'z') ? uint8_t(ch - 'a' + 'A') : ch; }
+
+bool StandardText();
 
 // One of the two short message lines right of the diagram: a blue bar, then light green text.
 void ShowInfoLine(int y1, int y2, const std::string& text) {
@@ -20,11 +26,47 @@ void ShowInfoLine(int y1, int y2, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The status line's last few texts as drawn on the whole screen in the standard text style:
+// the bar covers the line's rectangle and the text lies inside it, so the same text gives
+// the same pixels and is put back from its picture.
+struct StatusPictureRecord {
+  bool valid = false;
+  std::string text;
+  std::vector<uint8_t> image;
+};
+StatusPictureRecord StatusPictures[4];
+unsigned NextStatusPicture = 0;
+
+bool WholeScreenView() {
+  viewporttype view;
+  getviewsettings(&view);
+  return view.left == 0 && view.top == 0 && view.right == getmaxx() && view.bottom == getmaxy();
+}
+
+}  // namespace
+
 void ShowStatus(const std::string& text) {
+  const bool keepable = StandardText() && WholeScreenView();
+  if (keepable)
+    for (const StatusPictureRecord& kept : StatusPictures)
+      if (kept.valid && kept.text == text) {
+        putimage(1, 340, kept.image.data(), COPY_PUT);
+        setfillstyle(SOLID_FILL, 1);
+        setcolor(11);
+        return;
+      }
   setfillstyle(SOLID_FILL, 1);
   bar(1, 340, getmaxx(), getmaxy());
   setcolor(11);
   outtextxy(5, 340, text);
+  if (!keepable) return;
+  StatusPictureRecord& kept = StatusPictures[NextStatusPicture++ % std::size(StatusPictures)];
+  kept.text = text;
+  kept.image.resize(imagesize(1, 340, getmaxx(), getmaxy()));
+  getimage(1, 340, getmaxx(), getmaxy(), kept.image.data());
+  kept.valid = true;
 }
 
 void ShowInfo1(const std::string& text) { ShowInfoLine(320, 328, text); }

@@ -1,5 +1,7 @@
 #include "screen/screen_layout.h"
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include "working_screen_fixture.h"
@@ -159,6 +161,42 @@ TEST(Legends, DrawnAgainAsOnAFreshScreen) {
     bar(0, 0, 7, 7);
     EXPECT_EQ(Pc.Pages[0][0][0], 5) << "round " << round;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The status line put back from a picture taken on another background gives what drawing it
+// gives, and leaves the drawing state as drawing does.
+TEST(StatusLine, PutBackAsDrawnOnAnyBackground) {
+  OpenTestScreen();
+  auto noise = [](unsigned seed) {
+    std::mt19937 rng(seed);
+    for (auto& row : Pc.Pages[0])
+      for (uint8_t& p : row) p = uint8_t(rng() % 16);
+    NotePageDrawing(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+  };
+  auto others = [] {  // texts enough to put the line's picture out of mind
+    for (const char* t : {"one", "two", "three", "four", "five"}) ShowStatus(t);
+  };
+  const std::string text = "Buttons: left=fill/clear  right=number";
+  auto shown = [&](unsigned seed) {
+    noise(seed);
+    setcolor(4);
+    setfillstyle(SLASH_FILL, 13);
+    ShowStatus(text);
+    EXPECT_EQ(getcolor(), 11);
+    return std::vector<uint8_t>(&Pc.Pages[0][0][0], &Pc.Pages[0][0][0] + sizeof Pc.Pages[0]);
+  };
+  others();
+  const std::vector<uint8_t> drawn = shown(1);
+  others();
+  shown(2);  // drawn again on another background, and kept
+  const std::vector<uint8_t> putBack = shown(1);
+  EXPECT_TRUE(putBack == drawn);
+  bar(0, 0, 7, 7);  // the fill style drawing left: solid blue
+  EXPECT_EQ(Pc.Pages[0][3][3], 1);
 }
 
 }  // namespace
