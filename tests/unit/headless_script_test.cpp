@@ -231,7 +231,9 @@ TEST(HeadlessScript, NumbersTakeOneSignAndDigitsOnly) {
                               {"++5", false, 0},   {"--5", false, 0},   {"5x", false, 0},
                               {"0x10", false, 0},  {"-", false, 0},     {"+", false, 0},
                               {"100000000", true, 100000000},          {"100000001", false, 0},
-                              {"-100001", false, 0}, {"99999999999999999999", false, 0}};
+                              {"-100001", false, 0}, {"99999999999999999999", false, 0},
+                              {"-100000", true, -100000}, {"-0", true, 0},
+                              {"0000000000000000000042", true, 42}};
   for (const NumberCase& c : cases) {
     std::vector<ScriptStep> steps;
     std::string error;

@@ -38,9 +38,17 @@ bool ParseInt(std::string_view s, int& value) {
     if (first != last && *first == '-') return false;  // one sign only
   }
   if (first == last || *first == '+') return false;
+  const bool negative = *first == '-';
+  if (negative) first++;
+  if (first == last) return false;
   long v = 0;
-  const auto [end, fault] = std::from_chars(first, last, v);
-  if (fault != std::errc() || end != last || v < -100000 || v > 100000000) return false;
+  for (const char* p = first; p != last; p++) {
+    if (*p < '0' || *p > '9') return false;
+    v = v * 10 + (*p - '0');
+    if (v > 100000000) return false;  // out of range, however it goes on
+  }
+  if (negative) v = -v;
+  if (v < -100000) return false;
   value = int(v);
   return true;
 }
@@ -126,20 +134,36 @@ bool ParseKeyName(std::string_view keyName, KeyPress& key, bool& dropped) {
 // The same, remembered for the names last met: a script names a few keys many times.
 bool ParseKey(std::string_view keyName, KeyPress& key, bool& dropped) {
   struct KnownKey {
-    char name[16];
-    uint8_t size;  // 0: nothing known
+    uint64_t name[2];  // the name's first and last bytes, overlapping: with its size, the name
+    uint8_t size;      // 0: nothing known
     bool valid, dropped;
     KeyPress key;
   };
   static KnownKey known[256];
   const size_t n = keyName.size();
   if (n < 2 || n > sizeof known[0].name) return ParseKeyName(keyName, key, dropped);
-  unsigned hash = unsigned(n);
-  for (char c : keyName) hash = hash * 31 + uint8_t(c);
-  KnownKey& k = known[hash & 255];
-  if (k.size != n || std::memcmp(k.name, keyName.data(), n) != 0) {
+  uint64_t name[2] = {0, 0};
+  const char* p = keyName.data();
+  if (n >= 8) {
+    std::memcpy(&name[0], p, 8);
+    std::memcpy(&name[1], p + n - 8, 8);
+  } else if (n >= 4) {
+    uint32_t first, last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    name[0] = first, name[1] = last;
+  } else {
+    uint16_t first, last;
+    std::memcpy(&first, p, 2);
+    std::memcpy(&last, p + n - 2, 2);
+    name[0] = first, name[1] = last;
+  }
+  const uint64_t mixed = (name[0] ^ (name[1] * 0x9E3779B97F4A7C15u)) * 0xD6E8FEB86659FD93u;
+  KnownKey& k = known[(mixed >> 56) ^ n];
+  if (k.size != n || k.name[0] != name[0] || k.name[1] != name[1]) {
     k.size = uint8_t(n);
-    std::memcpy(k.name, keyName.data(), n);
+    k.name[0] = name[0];
+    k.name[1] = name[1];
     k.key = {};
     k.valid = ParseKeyName(keyName, k.key, k.dropped);
   }
@@ -149,10 +173,18 @@ bool ParseKey(std::string_view keyName, KeyPress& key, bool& dropped) {
 }
 
 // White space as the C locale has it.
-bool Space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+struct SpaceTable {
+  bool is[256];
+  constexpr SpaceTable() : is() {
+    is[uint8_t(' ')] = true;
+    for (int c = '\t'; c <= '\r'; c++) is[c] = true;
+  }
+};
+constexpr SpaceTable Spaces;
+inline bool Space(char c) { return Spaces.is[uint8_t(c)]; }
 
 // The next word of `line` from `at` on (words are split by white space); false at the end.
-bool NextWord(std::string_view line, size_t& at, std::string_view& word) {
+[[gnu::always_inline]] inline bool NextWord(std::string_view line, size_t& at, std::string_view& word) {
   const size_t n = line.size();
   const char* p = line.data();
   size_t i = at;
@@ -162,7 +194,8 @@ bool NextWord(std::string_view line, size_t& at, std::string_view& word) {
     return false;
   }
   const size_t start = i;
-  while (i < n && !Space(p[i])) i++;
+  while (++i < n && !Space(p[i])) {
+  }
   at = i;
   word = std::string_view(p + start, i - start);
   return true;
