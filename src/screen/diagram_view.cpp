@@ -71,7 +71,10 @@ struct SquareContextRecord {
   viewporttype view;
   int clipLeft, clipTop, clipRight, clipBottom;  // in screen coordinates
   const bool (*implied)[MaxDown + 1];  // the implied squares of the whole grid, when known
+  bool clean;  // every box of the area known clean (AreaKnownClean)
 };
+
+bool AreaKnownClean();
 
 void CurrentSquareContext(SquareContextRecord& c) {
   textsettingstype text;
@@ -83,6 +86,7 @@ void CurrentSquareContext(SquareContextRecord& c) {
   c.clipRight = c.view.clip ? c.view.right : getmaxx();
   c.clipBottom = c.view.clip ? c.view.bottom : getmaxy();
   c.implied = nullptr;
+  c.clean = AreaKnownClean();
 }
 
 // Whether a number's ink stays inside its square's lines, as last worked out for each square
@@ -209,7 +213,9 @@ bool PaintSquareIn(int column, int row, int numberColour, int inkColour = InkCol
   const uint8_t number = PuzzleGrid.Numbers[column][row];
   const bool implied = context->implied ? context->implied[column][row]
                                         : SymmetryMode != NoSymmetry && ImpliedBlack(PuzzleGrid, SymmetryMode, column, row);
-  const bool clean = AreaKnownClean();
+  // What is known of the area stays so while squares are put back (or painted on clean
+  // boxes, which then stay clean): the context tells it for the whole run.
+  const bool clean = context->clean;
   const uint64_t key = SquarePictureKey(column, row, x, y, letter, number, numberColour, inkColour, implied,
                                         PuzzleGrid.Marks[column][row] != 0, clean, *context);
   // Known to show this very picture already: painting it gives the same pixels.
