@@ -228,20 +228,27 @@ TEST(IntToStr, DecimalText) {
 
 // Squares put back from kept pictures look exactly as squares painted in full, from any
 // picture before: clean boxes, boxes with a broken line or the line colour inside, noise.
+// A test screen of a random size and symmetry mode, its squares open, lettered, filled or
+// holding code 0, some numbered, some marked.
+template <class Uniform>
+void OpenRandomSheet(Uniform& uniform, int round) {
+  const uint8_t letters[] = {' ', 'A', 'B', FillCode, FillCode, 0};
+  OpenTestScreen(uniform(5, MaxAcross), uniform(5, MaxDown));
+  SymmetryMode = SymmetryKind(round % 4);
+  for (int c = 1; c <= PuzzleGrid.Across; c++)
+    for (int r = 1; r <= PuzzleGrid.Down; r++) {
+      PuzzleGrid.Letters[c][r] = letters[uniform(0, 5)];
+      PuzzleGrid.Numbers[c][r] = uint8_t(uniform(0, 9) == 0 ? uniform(1, 120) : 0);
+      PuzzleGrid.Marks[c][r] = uint8_t(uniform(0, 4) == 0);
+    }
+}
+
 TEST(DrawDiagram, KeptSquarePicturesMatchSquaresPaintedInFull) {
   std::mt19937 rng(11);
   auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
-  const uint8_t letters[] = {' ', 'A', 'B', FillCode, FillCode, 0};
   std::vector<uint8_t> before(sizeof Pc.Pages[0]), full(sizeof Pc.Pages[0]);
   for (int round = 0; round < 40; round++) {
-    OpenTestScreen(uniform(5, MaxAcross), uniform(5, MaxDown));
-    SymmetryMode = SymmetryKind(round % 4);
-    for (int c = 1; c <= PuzzleGrid.Across; c++)
-      for (int r = 1; r <= PuzzleGrid.Down; r++) {
-        PuzzleGrid.Letters[c][r] = letters[uniform(0, 5)];
-        PuzzleGrid.Numbers[c][r] = uint8_t(uniform(0, 9) == 0 ? uniform(1, 120) : 0);
-        PuzzleGrid.Marks[c][r] = uint8_t(uniform(0, 4) == 0);
-      }
+    OpenRandomSheet(uniform, round);
     RebuildDiagramArea();
     if (round % 2) DrawDiagram();  // squares painted before, or a bare grid
     for (int i = uniform(0, 30); i > 0; i--) {
@@ -363,16 +370,8 @@ TEST(DrawDiagram, AfterAnyDrawingAsSquaresPaintedInFull) {
 TEST(DrawDiagram, DrawnAgainOnANewScreenAsSquaresPaintedInFull) {
   std::mt19937 rng(31);
   auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
-  const uint8_t letters[] = {' ', 'D', FillCode};
   for (int round = 0; round < 12; round++) {
-    OpenTestScreen(uniform(5, MaxAcross), uniform(5, MaxDown));
-    SymmetryMode = SymmetryKind(round % 4);
-    for (int c = 1; c <= PuzzleGrid.Across; c++)
-      for (int r = 1; r <= PuzzleGrid.Down; r++) {
-        PuzzleGrid.Letters[c][r] = letters[uniform(0, 2)];
-        PuzzleGrid.Numbers[c][r] = uint8_t(uniform(0, 9) == 0 ? uniform(1, 99) : 0);
-        PuzzleGrid.Marks[c][r] = uint8_t(uniform(0, 5) == 0);
-      }
+    OpenRandomSheet(uniform, round);
     RebuildDiagramArea();
     DrawDiagram();
     for (int again = 0; again < 3; again++) {
