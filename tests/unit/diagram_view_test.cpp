@@ -311,6 +311,16 @@ std::vector<uint8_t> PaintedInFull() {
   return page;
 }
 
+// The diagram area now against the page PaintedInFull gave: the first pixel that differs.
+testing::AssertionResult AreaAsPaintedInFull(const std::vector<uint8_t>& full) {
+  for (int py = 0; py <= 338; py++)
+    for (int px = 0; px <= 439; px++)
+      if (Pc.Pages[0][py][px] != full[size_t(py * ScreenWidth + px)])
+        return testing::AssertionFailure() << "at " << px << "," << py << ": " << int(Pc.Pages[0][py][px])
+                                           << " where painting in full gives " << int(full[size_t(py * ScreenWidth + px)]);
+  return testing::AssertionSuccess();
+}
+
 // What DrawDiagram paints, on a diagram area just made or painted before, after changes of
 // the squares and after other drawing over the area (which the squares must not take for
 // theirs), is always what every square painted in full gives.
@@ -356,10 +366,7 @@ TEST(DrawDiagram, AfterAnyDrawingAsSquaresPaintedInFull) {
       const std::vector<uint8_t> full = PaintedInFull();
       ASSERT_EQ(full.size(), sizeof Pc.Pages[0]);
       DrawDiagram();
-      for (int py = 0; py <= 338; py++)
-        for (int px = 0; px <= 439; px++)
-          ASSERT_EQ(Pc.Pages[0][py][px], full[size_t(py * ScreenWidth + px)])
-              << "round " << round << " phase " << phase << " at " << px << "," << py;
+      ASSERT_TRUE(AreaAsPaintedInFull(full)) << "round " << round << " phase " << phase;
     }
   }
   SymmetryMode = NoSymmetry;
@@ -384,10 +391,7 @@ TEST(DrawDiagram, DrawnAgainOnANewScreenAsSquaresPaintedInFull) {
       setcolor(3);
       setfillstyle(SLASH_FILL, 9);
       DrawDiagram();
-      for (int py = 0; py <= 338; py++)
-        for (int px = 0; px <= 439; px++)
-          ASSERT_EQ(Pc.Pages[0][py][px], full[size_t(py * ScreenWidth + px)])
-              << "round " << round << " again " << again << " at " << px << "," << py;
+      ASSERT_TRUE(AreaAsPaintedInFull(full)) << "round " << round << " again " << again;
     }
   }
   SymmetryMode = NoSymmetry;
